@@ -1,0 +1,41 @@
+#ifndef SETTINGSMODULATION_H
+#define SETTINGSMODULATION_H
+
+#include <QObject>
+#include <QString>
+#include <vector>
+
+// Modulation frequency choices and the chosen index.
+class SettingsModulation : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsModulation(QObject *parent = nullptr);
+
+    int frequencyIndex() const;
+    void setFrequencyIndex(int index);
+
+    void addFrequency(const QString &name, int frequency);
+    std::vector<QString> frequencyNames() const;
+    std::vector<int> frequencies() const;
+    // Both throw std::out_of_range for an index outside the list.
+    int frequency(int index) const;
+    int currentFrequency() const;
+
+signals:
+    void modulationFrequencyChanged();
+    void modulationFrequencyIndexChanged(int index);
+
+private:
+    struct FrequencyEntry
+    {
+        QString name;
+        int frequency;
+    };
+
+    int mFrequencyIndex = 1;
+    std::vector<FrequencyEntry> mFrequencyList;
+};
+
+#endif

@@ -1,0 +1,6 @@
+#include "SettingsWindows.h"
+
+SettingsWindows::SettingsWindows(QObject *parent)
+    : QObject(parent)
+{
+}
