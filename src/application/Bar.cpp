@@ -1,0 +1,122 @@
+#include "Bar.h"
+
+#include <qwt3d_plot.h>
+
+namespace {
+
+void vertex(double x, double y, double z)
+{
+    glVertex3d(x, y, z);
+}
+
+void color(const Qwt3D::RGBA& c)
+{
+    glColor4d(c.r, c.g, c.b, c.a);
+}
+
+}
+
+Bar::Bar()
+    : Bar(0, 1)
+{
+}
+
+Bar::Bar(double radiusFactor, double level)
+    : level(level), radiusFactor(radiusFactor)
+{
+    plot = nullptr;
+}
+
+Qwt3D::Enrichment* Bar::clone() const
+{
+    return new Bar(*this);
+}
+
+void Bar::setRadiusAndLevel(double radiusFactor, double level)
+{
+    plot = nullptr;
+    this->radiusFactor = radiusFactor;
+    this->level = level;
+}
+
+void Bar::drawBegin()
+{
+    const Qwt3D::ParallelEpiped hull = plot->hull();
+    halfWidth = radiusFactor * (hull.maxVertex - hull.minVertex).length();
+    // Lift the faces back so the black edges drawn on them stay visible.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1, 1);
+}
+
+void Bar::drawEnd()
+{
+}
+
+void Bar::draw(const Qwt3D::Triple& p)
+{
+    const double d = halfWidth;
+    const double f = plot->hull().minVertex.z;
+    const double x = p.x;
+    const double y = p.y;
+    const double z = p.z;
+    const Qwt3D::RGBA top = (*plot->dataColor())(p);
+    const Qwt3D::RGBA bottom = (*plot->dataColor())(x, y, f);
+
+    glBegin(GL_QUADS);
+    color(bottom);
+    vertex(x - d, y - d, f); vertex(x + d, y - d, f); vertex(x + d, y + d, f); vertex(x - d, y + d, f);
+    color(top);
+    vertex(x - d, y - d, z); vertex(x + d, y - d, z); vertex(x + d, y + d, z); vertex(x - d, y + d, z);
+
+    color(bottom); vertex(x - d, y - d, f); vertex(x + d, y - d, f);
+    color(top); vertex(x + d, y - d, z); vertex(x - d, y - d, z);
+    color(bottom); vertex(x - d, y + d, f); vertex(x + d, y + d, f);
+    color(top); vertex(x + d, y + d, z); vertex(x - d, y + d, z);
+    color(bottom); vertex(x - d, y - d, f); vertex(x - d, y + d, f);
+    color(top); vertex(x - d, y + d, z); vertex(x - d, y - d, z);
+    color(bottom); vertex(x + d, y - d, f); vertex(x + d, y + d, f);
+    color(top); vertex(x + d, y + d, z); vertex(x + d, y - d, z);
+    glEnd();
+
+    glColor3d(0, 0, 0);
+    glBegin(GL_LINES);
+    // the four edges along x
+    vertex(x - d, y - d, f); vertex(x + d, y - d, f);
+    vertex(x - d, y - d, z); vertex(x + d, y - d, z);
+    vertex(x - d, y + d, z); vertex(x + d, y + d, z);
+    vertex(x - d, y + d, f); vertex(x + d, y + d, f);
+    // the four edges along y
+    vertex(x - d, y - d, f); vertex(x - d, y + d, f);
+    vertex(x + d, y - d, f); vertex(x + d, y + d, f);
+    vertex(x + d, y - d, z); vertex(x + d, y + d, z);
+    vertex(x - d, y - d, z); vertex(x - d, y + d, z);
+    // the four vertical edges
+    vertex(x - d, y - d, f); vertex(x - d, y - d, z);
+    vertex(x + d, y - d, f); vertex(x + d, y - d, z);
+    vertex(x + d, y + d, f); vertex(x + d, y + d, z);
+    vertex(x - d, y + d, f); vertex(x - d, y + d, z);
+    glEnd();
+}
+
+void drawPinLabel(const Qwt3D::Triple& pos, double w, double h)
+{
+    const double x = pos.x;
+    const double y = pos.y;
+    const double z = pos.z;
+    const double bottom = z + 0.3;
+    const double top = bottom + h;
+
+    glColor3d(1, 1, 1);
+    glBegin(GL_QUADS);
+    vertex(x - w, y, bottom); vertex(x + w, y, bottom); vertex(x + w, y, top); vertex(x - w, y, top);
+    glEnd();
+
+    glColor3d(0.4, 0, 0);
+    glBegin(GL_LINE_LOOP);
+    vertex(x - w, y, bottom); vertex(x + w, y, bottom); vertex(x + w, y, top); vertex(x - w, y, top);
+    glEnd();
+
+    glBegin(GL_LINES);
+    vertex(x, y, z); vertex(x, y, bottom);
+    glEnd();
+}
