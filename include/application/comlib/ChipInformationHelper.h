@@ -1,0 +1,30 @@
+#ifndef COMLIB_CHIPINFORMATIONHELPER_H
+#define COMLIB_CHIPINFORMATIONHELPER_H
+
+#include <QObject>
+
+#include <cstdint>
+
+namespace ComLib
+{
+
+// Catches the two chip identifiers of one command.
+class ChipInformationHelper : public QObject
+{
+    Q_OBJECT
+
+public:
+    uint16_t getWaferId() const;
+    uint16_t getChipId() const;
+
+public slots:
+    void onReceivedChipInformation(uint16_t chipId, uint16_t waferId);
+
+private:
+    uint16_t waferId = 0;
+    uint16_t chipId = 0;
+};
+
+}
+
+#endif

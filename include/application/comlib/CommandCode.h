@@ -1,0 +1,52 @@
+#ifndef COMLIB_COMMANDCODE_H
+#define COMLIB_COMMANDCODE_H
+
+#include <cstdint>
+
+namespace ComLib
+{
+
+// Byte 1 of a command frame.
+enum CommandCode : uint8_t
+{
+    COMMAND_SET_INTEGRATION_TIME_3D = 0x00,
+    COMMAND_SET_INTEGRATION_TIME_GRAYSCALE = 0x01,
+    COMMAND_SET_MODE = 0x04,
+    COMMAND_SET_MODULATION_FREQUENCY = 0x05,
+    COMMAND_SET_DLL_STEP = 0x06,
+    COMMAND_SET_FILTER = 0x07,
+    COMMAND_GET_DISTANCE = 0x20,
+    COMMAND_GET_DCS_DISTANCE_AMPLITUDE = 0x23,
+    COMMAND_GET_GRAYSCALE = 0x24,
+    COMMAND_GET_DCS = 0x25,
+    COMMAND_GET_INTEGRATION_TIME_3D = 0x27,
+    COMMAND_GET_DISTANCE_AMPLITUDE = 0x28,
+    COMMAND_SET_CHIP_ENABLE = 0x40,
+    COMMAND_GET_CALIBRATION_DATA = 0x43,
+    COMMAND_UPDATE_PREPARE = 0x44,
+    COMMAND_UPDATE_FIRMWARE = 0x45,
+    COMMAND_GET_FIRMWARE_RELEASE = 0x49,
+    COMMAND_GET_TEMPERATURE = 0x4A,
+    COMMAND_WRITE_CALIBRATION_DATA = 0x4B,
+    COMMAND_WRITE_REGISTER = 0x4C,
+    COMMAND_READ_REGISTER = 0x4D,
+    COMMAND_NOP = 0x4E,
+    COMMAND_GET_PRODUCTION_INFO = 0x50,
+    COMMAND_SET_INTEGRATION_MODE = 0x55,
+    COMMAND_GET_VALID_PIXEL_REGION = 0x57
+};
+
+// Byte 2 of a firmware download packet (command 0x45).
+enum UpdateSubCommand : uint8_t
+{
+    UPDATE_START = 0,
+    UPDATE_DATA = 1,
+    UPDATE_END = 2
+};
+
+// The module refuses a flash write that does not begin with this value.
+constexpr uint32_t flashGuardCode = 0x5AA5C3;
+
+}
+
+#endif

@@ -1,0 +1,44 @@
+#ifndef COMLIB_SERIALCONNECTION_H
+#define COMLIB_SERIALCONNECTION_H
+
+#include <QByteArray>
+#include <QSerialPort>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace ComLib
+{
+
+// The serial port of the device link: sends command frames, assembles answer frames.
+class SerialConnection : public QSerialPort
+{
+    Q_OBJECT
+
+public:
+    SerialConnection();
+    ~SerialConnection() override;
+
+    QStringList getAvailablePorts();
+    bool openPort(int portIndex, int baudRate);
+    void sendData(uint8_t frame[14]);
+    void processRxBuffer(QByteArray* buffer);
+    // Forgets a frame whose command has timed out, so a stray start byte cannot stall the link.
+    void discardPartialFrame();
+    void close() override;
+
+signals:
+    void receivedData(const QByteArray* array, uint8_t type);
+
+private slots:
+    void readRxData();
+
+private:
+    QStringList portNames;
+    QByteArray* rxBuffer;
+    int frameLength = 0;
+};
+
+}
+
+#endif

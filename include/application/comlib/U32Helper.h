@@ -1,0 +1,28 @@
+#ifndef COMLIB_U32HELPER_H
+#define COMLIB_U32HELPER_H
+
+#include <QObject>
+
+#include <cstdint>
+
+namespace ComLib
+{
+
+// Catches one 32-bit answer value.
+class U32Helper : public QObject
+{
+    Q_OBJECT
+
+public:
+    uint32_t getValue() const;
+
+public slots:
+    void onReceivedData(uint32_t value);
+
+private:
+    uint32_t value = 0;
+};
+
+}
+
+#endif
