@@ -51,6 +51,17 @@ Qwt3D::RGBA colorFromMap(const Qwt3D::ColorVector& colorMap, int value, int min,
 Qwt3D::RGBA colorOfValue(const Qwt3D::ColorVector& colorMap, int value, int min, int max);
 QColor cellBackground(const Qwt3D::RGBA& color);
 
+// One pixel as a developer view shows it: its cell colour and the value handed to the plot.
+struct ShownPixel
+{
+    Qwt3D::RGBA color;
+    uint32_t plotted;
+};
+
+ShownPixel shownDistance(const Qwt3D::ColorVector& colorMap, int distance, int amplitude, int filterMinAmplitude,
+                         int minDistance, int maxDistance);
+ShownPixel shownAmplitude(const Qwt3D::ColorVector& colorMap, int amplitude, int minAmplitude, int maxAmplitude);
+
 // Developer views: table row r shows pixel row N - 1 - r, so the mapping is its own inverse.
 struct Cell
 {

@@ -110,7 +110,7 @@ Qwt3D::RGBA colorFromMap(const Qwt3D::ColorVector& colorMap, int value, int min,
 
 Qwt3D::RGBA colorOfValue(const Qwt3D::ColorVector& colorMap, int value, int min, int max)
 {
-    if (value > int(SaturationCode) - 1)
+    if (value >= int(SaturationCode))
         return Qwt3D::RGBA(1.0, 0.0, 0.5, 1.0);
     if (value >= int(AdcOverflowCode))
         return Qwt3D::RGBA(0.66, 0.05, 1.0, 1.0);
@@ -122,6 +122,24 @@ Qwt3D::RGBA colorOfValue(const Qwt3D::ColorVector& colorMap, int value, int min,
 QColor cellBackground(const Qwt3D::RGBA& color)
 {
     return QColor(int(color.r * 255), int(color.g * 255), int(color.b * 255), 255);
+}
+
+ShownPixel shownDistance(const Qwt3D::ColorVector& colorMap, int distance, int amplitude, int filterMinAmplitude,
+                         int minDistance, int maxDistance)
+{
+    if (distance >= int(LowAmplitudeCode))
+        return {colorOfValue(colorMap, distance, minDistance, maxDistance), uint32_t(distance)};
+    if (amplitude < filterMinAmplitude)
+        return {Qwt3D::RGBA(0.0, 0.0, 0.0, 1.0), 0};
+    if (distance < minDistance || distance > maxDistance)
+        return {colorFromMap(colorMap, 0, minDistance, maxDistance), 0};
+    return {colorOfValue(colorMap, distance, minDistance, maxDistance), uint32_t(distance)};
+}
+
+ShownPixel shownAmplitude(const Qwt3D::ColorVector& colorMap, int amplitude, int minAmplitude, int maxAmplitude)
+{
+    const int plotted = (amplitude < minAmplitude || amplitude > maxAmplitude) ? minAmplitude : amplitude;
+    return {colorOfValue(colorMap, plotted, minAmplitude, maxAmplitude), uint32_t(plotted)};
 }
 
 int flippedRow(int row, int gridSize)
