@@ -1,0 +1,88 @@
+#include "ModuleFixture.h"
+
+#include <QStringList>
+
+ModuleFixture::ModuleFixture(SimulatedModule::Product product)
+    : ModuleFixture(QList<SimulatedModule::Product>{product})
+{
+}
+
+ModuleFixture::ModuleFixture(const QList<SimulatedModule::Product>& products)
+    : savedPorts(save("KESTROVA_PORTS")), savedTmpDir(save("TMPDIR"))
+{
+    QList<Spec> specs;
+    for (SimulatedModule::Product product : products)
+        specs.append(Spec{product, QString()});
+    startModules(specs);
+}
+
+ModuleFixture::ModuleFixture(const QList<Spec>& specs)
+    : savedPorts(save("KESTROVA_PORTS")), savedTmpDir(save("TMPDIR"))
+{
+    startModules(specs);
+}
+
+ModuleFixture::~ModuleFixture()
+{
+    modules.clear();
+    restore(savedPorts);
+    restore(savedTmpDir);
+}
+
+void ModuleFixture::startModules(const QList<Spec>& specs)
+{
+    QStringList entries;
+    for (const Spec& spec : specs) {
+        modules.push_back(std::make_unique<SimulatedModule>(spec.product));
+        started = modules.back()->start() && started;
+        const QString path = modules.back()->portPath();
+        entries.append(spec.description.isEmpty() ? path : path + QLatin1Char('=') + spec.description);
+    }
+    ports = entries.join(QLatin1Char(';'));
+    started = started && tempDir.isValid();
+    qputenv("KESTROVA_PORTS", ports.toLocal8Bit());
+    qputenv("TMPDIR", tempDir.path().toLocal8Bit());
+}
+
+bool ModuleFixture::isValid() const
+{
+    return started;
+}
+
+int ModuleFixture::count() const
+{
+    return int(modules.size());
+}
+
+SimulatedModule& ModuleFixture::module(int index)
+{
+    return *modules.at(size_t(index));
+}
+
+QString ModuleFixture::portPath(int index) const
+{
+    return modules.at(size_t(index))->portPath();
+}
+
+QString ModuleFixture::portsVariable() const
+{
+    return ports;
+}
+
+QString ModuleFixture::tempPath() const
+{
+    return tempDir.path();
+}
+
+ModuleFixture::SavedVariable ModuleFixture::save(const char* name)
+{
+    return SavedVariable{name, qEnvironmentVariableIsSet(name), qgetenv(name)};
+}
+
+void ModuleFixture::restore(const SavedVariable& variable)
+{
+    if (variable.wasSet)
+        qputenv(variable.name.constData(), variable.value);
+    else
+        qunsetenv(variable.name.constData());
+}
