@@ -1,0 +1,8 @@
+#include "ApplicationContext.h"
+
+#include <QDebug>
+
+ApplicationContext::~ApplicationContext()
+{
+    qDebug() << "***ApplicationContext destroyed";
+}
