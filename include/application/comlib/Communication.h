@@ -120,6 +120,16 @@ private:
     void decodeChipInformation(const QByteArray& payload);
     void decodeFirmwareRelease(const QByteArray* payload);
 
+    // Sends a blocking command while helper catches its answer signal.
+    template <typename Signal, typename Helper, typename Slot>
+    ErrorNumber_e requestInto(uint8_t code, Signal signal, Helper* helper, Slot slot)
+    {
+        const QMetaObject::Connection connection = connect(this, signal, helper, slot);
+        const ErrorNumber_e result = sendCommandCode(code, true);
+        disconnect(connection);
+        return result;
+    }
+
     QStringList deviceNames;
     QList<int> devicePortIndexes;
     uint deviceType;

@@ -1,0 +1,106 @@
+#include "comlib/SerialConnection.h"
+
+#include "comlib/FrameFormat.h"
+#include "comlib/SerialPortList.h"
+
+#include <QDebug>
+
+namespace ComLib
+{
+
+namespace
+{
+
+constexpr int commandFrameSize = 14;
+constexpr int answerOverhead = 8;
+constexpr uint8_t commandStartByte = 0xF5;
+constexpr uint8_t answerStartByte = 0xFA;
+
+}
+
+SerialConnection::SerialConnection() : rxBuffer(new QByteArray)
+{
+    connect(this, &QSerialPort::readyRead, this, &SerialConnection::readRxData);
+}
+
+SerialConnection::~SerialConnection()
+{
+    portNames.clear();
+    delete rxBuffer;
+}
+
+QStringList SerialConnection::getAvailablePorts()
+{
+    portNames.clear();
+    for (const SerialPortList::Entry& port : SerialPortList::availablePorts())
+        if (port.second == SerialPortList::bridgeDescription())
+            portNames.append(port.first);
+    return portNames;
+}
+
+bool SerialConnection::openPort(int portIndex, int baudRate)
+{
+    if (QSerialPort::isOpen())
+        close();
+    discardPartialFrame();
+    if (portIndex < 0 || portIndex >= portNames.size())
+        return false;
+    setPortName(portNames.at(portIndex));
+    setBaudRate(baudRate, QSerialPort::AllDirections);
+    return open(QIODevice::ReadWrite);
+}
+
+void SerialConnection::sendData(uint8_t frame[14])
+{
+    if (!QSerialPort::isOpen())
+        return;
+    char* bytes = reinterpret_cast<char*>(frame);
+    bytes[0] = static_cast<char>(commandStartByte);
+    writeU32(bytes, 10, crc32Mpeg2(bytes, 10));
+    const QByteArray command(bytes, commandFrameSize);
+    qDebug().noquote() << "send data" << command.toHex(' ');
+    write(command);
+}
+
+void SerialConnection::readRxData()
+{
+    rxBuffer->append(readAll());
+    processRxBuffer(rxBuffer);
+}
+
+void SerialConnection::processRxBuffer(QByteArray* buffer)
+{
+    if (buffer->isEmpty())
+        return;
+    if (static_cast<uint8_t>(buffer->at(0)) != answerStartByte)
+    {
+        buffer->clear();
+        return;
+    }
+    if (buffer->size() < 4)
+        return;
+    frameLength = ComLib::frameLength(*buffer);
+    if (buffer->size() < frameLength + answerOverhead)
+        return;
+    // The frame leaves the buffer before it is handed on: a receiver that spins the event loop
+    // must not meet it a second time.
+    const bool valid = isFrameCrcValid(*buffer, frameLength);
+    const uint8_t type = frameType(*buffer);
+    const QByteArray payload = buffer->mid(4, frameLength);
+    buffer->clear();
+    if (valid)
+        emit receivedData(&payload, type);
+}
+
+void SerialConnection::discardPartialFrame()
+{
+    rxBuffer->clear();
+    frameLength = 0;
+}
+
+void SerialConnection::close()
+{
+    QSerialPort::close();
+}
+
+}
