@@ -33,6 +33,13 @@ uint8_t byteAt(const QByteArray& frame, int offset)
     return uint8_t(frame.at(offset));
 }
 
+QByteArray twoBytes(uint8_t first, uint8_t second)
+{
+    QByteArray bytes;
+    bytes.append(char(first)).append(char(second));
+    return bytes;
+}
+
 uint32_t readU24(const QByteArray& frame, int offset)
 {
     return ComLib::readU32(frame, offset) & 0xFFFFFFu;
@@ -560,19 +567,19 @@ SimulatedModule::Answer SimulatedModule::execute(const QByteArray& frame)
         return ack;
     case 0x4D: {
         const uint16_t key = uint16_t(byteAt(frame, 3) << 8 | value);
-        return Answer{251, QByteArray{char(registers.value(key)), char(registers.value(uint16_t(key + 1)))}};
+        return Answer{251, twoBytes(registers.value(key), registers.value(uint16_t(key + 1)))};
     }
     case 0x4E:
         return Answer{251, QByteArray(2, '\0')};
     case 0x50:
-        return Answer{249, QByteArray{char(productionYear), char(productionWeek)}};
+        return Answer{249, twoBytes(productionYear, productionWeek)};
     case 0x55:
         if (value > 1)
             return nack;
         integrationModeValue = value;
         return ack;
     case 0x57:
-        return Answer{12, QByteArray{char(validLength), char(validWidth)}};
+        return Answer{12, twoBytes(validLength, validWidth)};
     default:
         return nack;
     }

@@ -20,10 +20,10 @@ double reflectivity(double x, double y)
 double SimulatedScene::trueDistanceMm(double x, double y, double seconds)
 {
     const double wall = 900.0 + 35.0 * (x - 3.5) + 20.0 * (y - 3.5) + 60.0 * std::sin(2.0 * pi * seconds / 20.0);
-    const double bumpX = 3.5 + 2.5 * std::cos(2.0 * pi * seconds / 8.0);
-    const double bumpY = 3.5 + 2.5 * std::sin(2.0 * pi * seconds / 8.0);
+    const double bumpX = 3.5 + 2.5 * std::cos(2.0 * pi * seconds / 12.0);
+    const double bumpY = 3.5 + 2.5 * std::sin(2.0 * pi * seconds / 12.0);
     const double r2 = (x - bumpX) * (x - bumpX) + (y - bumpY) * (y - bumpY);
-    return wall - 250.0 * std::exp(-r2 / (2.0 * 1.5 * 1.5));
+    return wall - 200.0 * std::exp(-r2 / (2.0 * 2.0 * 2.0));
 }
 
 double SimulatedScene::unambiguousRangeMm(double modulationHz)

@@ -1,0 +1,591 @@
+#include "ModuleFixture.h"
+#include "SimulatedModule.h"
+#include "SimulatedScene.h"
+#include "comlib/FrameFormat.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+using Product = SimulatedModule::Product;
+using Fault = SimulatedModule::Fault;
+
+Q_DECLARE_METATYPE(Product)
+Q_DECLARE_METATYPE(SimulatedModule::Fault)
+
+namespace
+{
+QByteArray commandFrame(uint8_t code, const QByteArray& payload = QByteArray())
+{
+    QByteArray frame(14, '\0');
+    frame[0] = char(0xF5);
+    frame[1] = char(code);
+    std::copy(payload.cbegin(), payload.cbegin() + std::min(8, payload.size()), frame.begin() + 2);
+    ComLib::writeU32(frame.data(), 10, ComLib::crc32Mpeg2(frame.constData(), 10));
+    return frame;
+}
+
+QByteArray flashPacket(uint8_t subCommand, uint32_t field24, uint32_t field32)
+{
+    QByteArray payload(8, '\0');
+    payload[0] = char(subCommand);
+    ComLib::writeU24(payload.data(), 1, field24);
+    ComLib::writeU32(payload.data(), 4, field32);
+    return payload;
+}
+
+QByteArray dataPacket(uint32_t offset, const QByteArray& image)
+{
+    QByteArray payload = flashPacket(1, offset, 0);
+    const QByteArray block = image.mid(int(offset), 4);
+    std::copy(block.cbegin(), block.cend(), payload.begin() + 4);
+    return payload;
+}
+
+// Where a complete answer frame ends in bytes (after any leading noise), or -1.
+int answerEnd(const QByteArray& bytes)
+{
+    const int start = bytes.indexOf(char(0xFA));
+    if (start < 0 || bytes.size() < start + 4)
+        return -1;
+    const int end = start + 8 + ComLib::readU16(bytes, start + 2);
+    return bytes.size() >= end ? end : -1;
+}
+
+struct Answer
+{
+    uint8_t type = 0xFF;
+    QByteArray payload;
+    bool crcValid = false;
+};
+
+Answer parseAnswer(const QByteArray& frame)
+{
+    const int length = ComLib::frameLength(frame);
+    return Answer{ComLib::frameType(frame), frame.mid(4, length), ComLib::isFrameCrcValid(frame, length)};
+}
+
+// The host side of the link, a real serial port on the module's pseudo-terminal.
+class Host
+{
+public:
+    explicit Host(const QString& path)
+    {
+        port.setPortName(path);
+        port.setBaudRate(921600);
+        QObject::connect(&port, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError error) {
+            if (error != QSerialPort::NoError)
+                errors.append(error);
+        });
+    }
+
+    bool open() { return port.open(QIODevice::ReadWrite); }
+    void close() { port.close(); }
+
+    void send(const QByteArray& bytes)
+    {
+        port.write(bytes);
+        port.flush();
+    }
+
+    // Everything that arrives until a complete answer frame has come, or the time-out.
+    QByteArray readAnswerBytes(int timeoutMs = 2000)
+    {
+        QByteArray bytes;
+        reads = 0;
+        QElapsedTimer timer;
+        timer.start();
+        while (answerEnd(bytes) < 0 && timer.elapsed() < timeoutMs) {
+            if (port.bytesAvailable() == 0 && !port.waitForReadyRead(int(timeoutMs - timer.elapsed())))
+                break;
+            bytes += port.readAll();
+            ++reads;
+        }
+        return bytes;
+    }
+
+    QByteArray readCount(int count, int timeoutMs = 2000)
+    {
+        QByteArray bytes;
+        reads = 0;
+        QElapsedTimer timer;
+        timer.start();
+        while (bytes.size() < count && timer.elapsed() < timeoutMs) {
+            if (port.bytesAvailable() == 0 && !port.waitForReadyRead(int(timeoutMs - timer.elapsed())))
+                break;
+            bytes += port.readAll();
+            ++reads;
+        }
+        return bytes;
+    }
+
+    Answer request(uint8_t code, const QByteArray& payload = QByteArray())
+    {
+        send(commandFrame(code, payload));
+        const QByteArray bytes = readAnswerBytes();
+        return parseAnswer(bytes.mid(bytes.indexOf(char(0xFA))));
+    }
+
+    QSerialPort port;
+    QList<QSerialPort::SerialPortError> errors;
+    int reads = 0;
+};
+
+QVector<uint32_t> words(const QByteArray& bytes, int offset, int count)
+{
+    QVector<uint32_t> values;
+    for (int i = 0; i < count; ++i)
+        values.append(ComLib::readU32(bytes, offset + 4 * i));
+    return values;
+}
+}
+
+class TestSimulator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answers_data();
+    void answers();
+    void dcsWidthFollowsMode();
+    void sceneIsSmoothAndAmplitudeFollowsIntegrationTime();
+    void lowAmplitudeGivesDistanceCode();
+    void faults_data();
+    void faults();
+    void faultAppliesOnlyAsOftenAsAsked();
+    void logKeepsEveryFrameInOrder();
+    void firmwareDownload_data();
+    void firmwareDownload();
+    void calibrationImageIsGivenBack();
+    void registersAreKept();
+    void pacingFollowsBaudRate();
+    void reopeningThePortKeepsTheLink();
+    void linkPathPointsToThePort();
+    void fixtureSetsAndRestoresEnvironment();
+};
+
+void TestSimulator::answers_data()
+{
+    QTest::addColumn<Product>("product");
+    QTest::addColumn<uint8_t>("code");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<uint8_t>("type");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("expected"); // empty: only the length is checked
+
+    const QByteArray none;
+    QTest::newRow("firmware release") << Product::Imager << uint8_t(0x49) << none << uint8_t(254) << 4
+                                      << QByteArray::fromHex("02000301");
+    QTest::newRow("temperature") << Product::Imager << uint8_t(0x4A) << none << uint8_t(252) << 2
+                                 << QByteArray::fromHex("2efb");
+    QTest::newRow("integration time") << Product::Imager << uint8_t(0x27) << none << uint8_t(9) << 2
+                                      << QByteArray::fromHex("f401");
+    QTest::newRow("production info") << Product::Imager << uint8_t(0x50) << none << uint8_t(249) << 2
+                                     << QByteArray::fromHex("1a0e");
+    QTest::newRow("valid region imager") << Product::Imager << uint8_t(0x57) << none << uint8_t(12) << 2
+                                         << QByteArray::fromHex("0808");
+    QTest::newRow("valid region range") << Product::Range << uint8_t(0x57) << none << uint8_t(12) << 2
+                                        << QByteArray::fromHex("0101");
+    QTest::newRow("nop") << Product::Imager << uint8_t(0x4E) << none << uint8_t(251) << 2 << none;
+    QTest::newRow("distance amplitude imager") << Product::Imager << uint8_t(0x28) << none << uint8_t(5) << 512 << none;
+    QTest::newRow("distance amplitude range") << Product::Range << uint8_t(0x28) << none << uint8_t(5) << 8 << none;
+    QTest::newRow("distance") << Product::Imager << uint8_t(0x20) << none << uint8_t(3) << 256 << none;
+    QTest::newRow("grayscale") << Product::Imager << uint8_t(0x24) << none << uint8_t(6) << 128 << none;
+    QTest::newRow("dcs imager 16 bit") << Product::Imager << uint8_t(0x25) << none << uint8_t(7) << 512 << none;
+    QTest::newRow("dcs range 32 bit") << Product::Range << uint8_t(0x25) << none << uint8_t(7) << 16 << none;
+    QTest::newRow("dcs distance amplitude imager") << Product::Imager << uint8_t(0x23) << none << uint8_t(8) << 1024
+                                                   << none;
+    QTest::newRow("dcs distance amplitude range") << Product::Range << uint8_t(0x23) << none << uint8_t(8) << 24
+                                                  << none;
+    QTest::newRow("calibration image imager") << Product::Imager << uint8_t(0x43) << none << uint8_t(250) << 1676
+                                              << none;
+    QTest::newRow("calibration image range") << Product::Range << uint8_t(0x43) << none << uint8_t(250) << 172
+                                             << none;
+    QTest::newRow("chip enable") << Product::Imager << uint8_t(0x40) << QByteArray::fromHex("01") << uint8_t(0) << 0
+                                 << none;
+    QTest::newRow("filter") << Product::Imager << uint8_t(0x07) << QByteArray::fromHex("e803c800") << uint8_t(0) << 0
+                            << none;
+    QTest::newRow("modulation 20 MHz") << Product::Imager << uint8_t(0x05) << QByteArray::fromHex("01") << uint8_t(0)
+                                       << 0 << none;
+    QTest::newRow("modulation out of range") << Product::Imager << uint8_t(0x05) << QByteArray::fromHex("02")
+                                             << uint8_t(1) << 0 << none;
+    QTest::newRow("mode out of range") << Product::Imager << uint8_t(0x04) << QByteArray::fromHex("03") << uint8_t(1)
+                                       << 0 << none;
+    QTest::newRow("unknown command") << Product::Imager << uint8_t(0x99) << none << uint8_t(1) << 0 << none;
+}
+
+void TestSimulator::answers()
+{
+    QFETCH(Product, product);
+    QFETCH(uint8_t, code);
+    QFETCH(QByteArray, payload);
+    QFETCH(uint8_t, type);
+    QFETCH(int, length);
+    QFETCH(QByteArray, expected);
+
+    SimulatedModule module(product);
+    module.setFirmwareRelease(1, 2, 3);
+    module.setTemperature(-1234);
+    QVERIFY(module.start());
+    Host host(module.portPath());
+    QVERIFY(host.open());
+
+    const Answer answer = host.request(code, payload);
+    QVERIFY(answer.crcValid);
+    QCOMPARE(answer.type, type);
+    QCOMPARE(answer.payload.size(), length);
+    if (!expected.isEmpty())
+        QCOMPARE(answer.payload.toHex(), expected.toHex());
+}
+
+void TestSimulator::dcsWidthFollowsMode()
+{
+    SimulatedModule module(Product::Imager);
+    QVERIFY(module.start());
+    Host host(module.portPath());
+    QVERIFY(host.open());
+
+    QCOMPARE(host.request(0x04, QByteArray::fromHex("01")).type, uint8_t(0));
+    QCOMPARE(host.request(0x23).payload.size(), 64 * 24);
+    QCOMPARE(host.request(0x04, QByteArray::fromHex("02")).type, uint8_t(0));
+    QCOMPARE(host.request(0x23).payload.size(), 64 * 16);
+}
+
+void TestSimulator::sceneIsSmoothAndAmplitudeFollowsIntegrationTime()
+{
+    SimulatedModule module(Product::Imager);
+    QVERIFY(module.start());
+    Host host(module.portPath());
+    QVERIFY(host.open());
+
+    QCOMPARE(host.request(0x00, QByteArray::fromHex("00c800")).type, uint8_t(0)); // 200 us
+    const QByteArray shortFrame = host.request(0x28).payload;
+    QCOMPARE(host.request(0x00, QByteArray::fromHex("00d007")).type, uint8_t(0)); // 2000 us
+    const QByteArray longFrame = host.request(0x28).payload;
+    QCOMPARE(module.integrationTime3d(), uint16_t(2000));
+
+    const QVector<uint32_t> distances = words(longFrame, 0, 64);
+    const QVector<uint32_t> shortAmplitudes = words(shortFrame, 256, 64);
+    const QVector<uint32_t> longAmplitudes = words(longFrame, 256, 64);
+    for (int pixel = 0; pixel < 64; ++pixel) {
+        QVERIFY2(longAmplitudes[pixel] > shortAmplitudes[pixel], qPrintable(QString::number(pixel)));
+        QVERIFY(distances[pixel] > 3000 && distances[pixel] < 15000);
+        if (pixel % 8 != 7)
+            QVERIFY(std::abs(int(distances[pixel + 1]) - int(distances[pixel])) < 1000);
+    }
+    // The scene moves slowly: a whole second changes no distance by more than 10 cm.
+    for (int pixel = 0; pixel < 64; ++pixel) {
+        const double now = SimulatedScene::trueDistanceMm(pixel % 8, pixel / 8, 5.0);
+        QVERIFY(std::abs(SimulatedScene::trueDistanceMm(pixel % 8, pixel / 8, 6.0) - now) < 100.0);
+        QVERIFY(SimulatedScene::trueDistanceMm(pixel % 8, pixel / 8, 3.0) != now);
+    }
+}
+
+void TestSimulator::lowAmplitudeGivesDistanceCode()
+{
+    SimulatedModule module(Product::Imager);
+    QVERIFY(module.start());
+    Host host(module.portPath());
+    QVERIFY(host.open());
+
+    for (uint16_t time : {uint16_t(0), uint16_t(500), uint16_t(3000)}) {
+        QByteArray payload(3, '\0');
+        ComLib::writeU16(payload.data(), 1, time);
+        QCOMPARE(host.request(0x00, payload).type, uint8_t(0));
+        const QByteArray frame = host.request(0x28).payload;
+        int codes = 0;
+        for (int pixel = 0; pixel < 64; ++pixel) {
+            const uint32_t distance = ComLib::readU32(frame, 4 * pixel);
+            const uint32_t amplitude = ComLib::readU32(frame, 256 + 4 * pixel);
+            QCOMPARE(distance == SimulatedScene::lowAmplitudeCode, amplitude < SimulatedScene::minimumAmplitude);
+            codes += distance == SimulatedScene::lowAmplitudeCode;
+        }
+        // Nothing without light, the dark corner at a normal time, nothing at a long one.
+        QCOMPARE(codes, time == 0 ? 64 : time == 500 ? 4 : 0);
+    }
+}
+
+void TestSimulator::faults_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QByteArray>("expected"); // the bytes on the wire; empty: the good answer
+    QTest::addColumn<int>("minimumMs");
+    QTest::addColumn<int>("minimumReads");
+
+    const QByteArray good = SimulatedModule::answerFrame(252, QByteArray::fromHex("b20c"));
+    QByteArray badChecksum = good;
+    badChecksum[badChecksum.size() - 1] = char(badChecksum.at(badChecksum.size() - 1) ^ 0xFF);
+
+    QTest::newRow("none") << Fault() << good << 0 << 1;
+    QTest::newRow("nack") << Fault::nack() << SimulatedModule::answerFrame(1, QByteArray()) << 0 << 1;
+    QTest::newRow("silence") << Fault::silence() << QByteArray() << 0 << 0;
+    QTest::newRow("delay") << Fault::delay(150) << good << 150 << 1;
+    QTest::newRow("chunked") << Fault::chunked(3, 20) << good << 40 << 3;
+    QTest::newRow("bad checksum") << Fault::badChecksum() << badChecksum << 0 << 1;
+    QTest::newRow("leading noise") << Fault::leadingNoise(QByteArray::fromHex("0102"), 30)
+                                   << QByteArray::fromHex("0102") + good << 30 << 2;
+    QTest::newRow("raw bytes") << Fault::rawBytes(QByteArray::fromHex("fa0001")) << QByteArray::fromHex("fa0001") << 0
+                               << 1;
+}
+
+void TestSimulator::faults()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QByteArray, expected);
+    QFETCH(int, minimumMs);
+    QFETCH(int, minimumReads);
+
+    SimulatedModule module(Product::Imager);
+    module.setFault(0x4A, fault);
+    QVERIFY(module.start());
+    Host host(module.portPath());
+    QVERIFY(host.open());
+
+    QElapsedTimer timer;
+    timer.start();
+    host.send(commandFrame(0x4A));
+    const QByteArray bytes = expected.isEmpty() ? host.readAnswerBytes(300) : host.readCount(expected.size());
+    QCOMPARE(bytes.toHex(), expected.toHex());
+    QVERIFY(timer.elapsed() >= minimumMs);
+    QVERIFY(host.reads >= minimumReads);
+
+    // Other commands are not touched.
+    QCOMPARE(host.request(0x49).type, uint8_t(254));
+}
+
+void TestSimulator::faultAppliesOnlyAsOftenAsAsked()
+{
+    SimulatedModule module(Product::Imager);
+    Fault fault = Fault::nack();
+    fault.times = 2;
+    module.setFault(0x40, fault);
+    QVERIFY(module.start());
+    Host host(module.portPath());
+    QVERIFY(host.open());
+
+    QCOMPARE(host.request(0x40, QByteArray::fromHex("01")).type, uint8_t(1));
+    QVERIFY(!module.chipEnabled()); // a refused command is not carried out
+    QCOMPARE(host.request(0x40, QByteArray::fromHex("01")).type, uint8_t(1));
+    QCOMPARE(host.request(0x40, QByteArray::fromHex("01")).type, uint8_t(0));
+    QVERIFY(module.chipEnabled());
+
+    module.setFault(0x40, Fault::silence());
+    module.clearFaults();
+    QCOMPARE(host.request(0x40, QByteArray::fromHex("00")).type, uint8_t(0));
+}
+
+void TestSimulator::logKeepsEveryFrameInOrder()
+{
+    SimulatedModule module(Product::Imager);
+    QVERIFY(module.start());
+    Host host(module.portPath());
+    QVERIFY(host.open());
+
+    QByteArray corrupted = commandFrame(0x4A);
+    corrupted[13] = char(corrupted.at(13) ^ 0x01);
+    const QByteArray split = commandFrame(0x49);
+
+    host.send(QByteArray::fromHex("0011") + commandFrame(0x40, QByteArray::fromHex("01"))); // noise is skipped
+    host.send(corrupted);
+    host.send(split.left(5));
+    QVERIFY(module.waitForFrames(2, 2000));
+    host.send(split.mid(5));
+    QVERIFY(module.waitForFrames(3, 2000));
+
+    const QList<SimulatedModule::LoggedFrame> frames = module.receivedFrames();
+    QCOMPARE(frames.size(), 3);
+    QCOMPARE(module.receivedCommandCodes(), (QList<uint8_t>{0x40, 0x4A, 0x49}));
+    QCOMPARE(frames[1].bytes, corrupted);
+    QVERIFY(frames[0].checksumValid && !frames[1].checksumValid && frames[2].checksumValid);
+    QVERIFY(frames[0].msecs <= frames[1].msecs && frames[1].msecs <= frames[2].msecs);
+
+    // The corrupted frame is not answered: the chip enable's Ack, then the release.
+    const QByteArray ack = SimulatedModule::answerFrame(0, QByteArray());
+    const QByteArray bytes = host.readCount(ack.size() + 12);
+    QCOMPARE(bytes.left(ack.size()).toHex(), ack.toHex());
+    QCOMPARE(parseAnswer(bytes.mid(ack.size())).type, uint8_t(254));
+
+    module.clearLog();
+    QVERIFY(module.receivedFrames().isEmpty());
+    QVERIFY(!module.waitForFrames(1, 50));
+}
+
+void TestSimulator::firmwareDownload_data()
+{
+    QTest::addColumn<bool>("prepare");
+    QTest::addColumn<uint32_t>("guard");
+    QTest::addColumn<uint32_t>("size");
+    QTest::addColumn<QList<uint32_t>>("offsets");
+    QTest::addColumn<QByteArray>("answers"); // answer type of start, each data packet and the end
+    QTest::addColumn<bool>("stored");
+
+    const uint32_t guard = SimulatedModule::defaultGuardCode;
+    const QList<uint32_t> all{0, 4, 8};
+    QTest::newRow("complete") << true << guard << 10u << all << QByteArray::fromHex("00000000" "00") << true;
+    QTest::newRow("without prepare") << false << guard << 10u << all << QByteArray::fromHex("01010101" "01") << false;
+    QTest::newRow("wrong guard") << true << (guard ^ 1u) << 10u << all << QByteArray::fromHex("01010101" "01") << false;
+    QTest::newRow("empty image") << true << guard << 0u << all << QByteArray::fromHex("01010101" "01") << false;
+    QTest::newRow("gap") << true << guard << 10u << QList<uint32_t>{0, 8} << QByteArray::fromHex("000001" "01")
+                         << false;
+    QTest::newRow("repeated block") << true << guard << 10u << QList<uint32_t>{0, 0, 4, 8}
+                                    << QByteArray::fromHex("0000010000" "00") << true;
+    QTest::newRow("end too early") << true << guard << 10u << QList<uint32_t>{0, 4} << QByteArray::fromHex("000000" "01")
+                                   << false;
+    QTest::newRow("beyond the size") << true << guard << 8u << QList<uint32_t>{0, 4, 8}
+                                     << QByteArray::fromHex("00000001" "00") << true;
+}
+
+void TestSimulator::firmwareDownload()
+{
+    QFETCH(bool, prepare);
+    QFETCH(uint32_t, guard);
+    QFETCH(uint32_t, size);
+    QFETCH(QList<uint32_t>, offsets);
+    QFETCH(QByteArray, answers);
+    QFETCH(bool, stored);
+
+    SimulatedModule module(Product::Imager);
+    QVERIFY(module.start());
+    Host host(module.portPath());
+    QVERIFY(host.open());
+    const QByteArray image = QByteArray("firmware!!!!").left(int(size));
+
+    if (prepare)
+        QCOMPARE(host.request(0x44).type, uint8_t(0));
+    QByteArray types;
+    types.append(char(host.request(0x45, flashPacket(0, guard, size)).type));
+    for (uint32_t offset : offsets)
+        types.append(char(host.request(0x45, dataPacket(offset, image)).type));
+    types.append(char(host.request(0x45, flashPacket(2, 0, 0)).type));
+
+    QCOMPARE(types.toHex(), answers.toHex());
+    QCOMPARE(module.firmwareImage(), stored ? image : QByteArray());
+}
+
+void TestSimulator::calibrationImageIsGivenBack()
+{
+    SimulatedModule module(Product::Imager);
+    QVERIFY(module.start());
+    Host host(module.portPath());
+    QVERIFY(host.open());
+    const QByteArray factory = module.calibrationImage();
+    QCOMPARE(factory.size(), 1676);
+
+    QByteArray image(172, '\0');
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = char(i * 7);
+    // An interrupted write leaves the stored image alone.
+    QCOMPARE(host.request(0x4B, flashPacket(0, SimulatedModule::defaultGuardCode, 172)).type, uint8_t(0));
+    QCOMPARE(host.request(0x4B, dataPacket(0, image)).type, uint8_t(0));
+    QCOMPARE(host.request(0x4B, QByteArray::fromHex("02")).type, uint8_t(1));
+    QCOMPARE(host.request(0x43).payload, factory);
+
+    QCOMPARE(host.request(0x4B, flashPacket(0, SimulatedModule::defaultGuardCode, 172)).type, uint8_t(0));
+    QByteArray last;
+    for (uint32_t offset = 0; offset < 172; offset += 4) {
+        last = dataPacket(offset, image);
+        QCOMPARE(host.request(0x4B, last).type, uint8_t(0));
+    }
+    last[0] = 2; // the end packet repeats the last data packet
+    QCOMPARE(host.request(0x4B, last).type, uint8_t(0));
+    const Answer answer = host.request(0x43);
+    QCOMPARE(answer.type, uint8_t(250));
+    QCOMPARE(answer.payload, image);
+    QCOMPARE(module.calibrationImage(), image);
+}
+
+void TestSimulator::registersAreKept()
+{
+    SimulatedModule module(Product::Imager);
+    QVERIFY(module.start());
+    Host host(module.portPath());
+    QVERIFY(host.open());
+
+    QCOMPARE(host.request(0x4C, QByteArray::fromHex("1203ab")).type, uint8_t(0));
+    QCOMPARE(host.request(0x4C, QByteArray::fromHex("1303cd")).type, uint8_t(0));
+    QCOMPARE(host.request(0x4D, QByteArray::fromHex("1203")).payload.toHex(), QByteArray("abcd"));
+    QCOMPARE(host.request(0x4D, QByteArray::fromHex("1204")).payload.toHex(), QByteArray("0000"));
+    QCOMPARE(module.registerValue(0x13, 3), uint8_t(0xCD));
+}
+
+void TestSimulator::pacingFollowsBaudRate()
+{
+    QCOMPARE(SimulatedModule::transferMicros(520, 921600), qint64(5642));
+    QCOMPARE(SimulatedModule::transferMicros(12, 9600), qint64(12500));
+    QCOMPARE(SimulatedModule::transferMicros(1000, 0), qint64(0));
+
+    SimulatedModule module(Product::Imager);
+    module.setBaudRate(57600);
+    QVERIFY(module.start());
+    Host host(module.portPath());
+    QVERIFY(host.open());
+
+    QElapsedTimer timer;
+    timer.start();
+    const Answer answer = host.request(0x28);
+    const qint64 elapsedMs = timer.elapsed();
+    QCOMPARE(answer.payload.size(), 512);
+    const qint64 expectedMs = SimulatedModule::transferMicros(520, 57600) / 1000; // 90 ms
+    QVERIFY2(elapsedMs >= expectedMs && elapsedMs < expectedMs + 500, qPrintable(QString::number(elapsedMs)));
+    QVERIFY(host.reads > 1);
+}
+
+void TestSimulator::reopeningThePortKeepsTheLink()
+{
+    SimulatedModule module(Product::Imager);
+    QVERIFY(module.start());
+    Host host(module.portPath());
+    for (int round = 0; round < 3; ++round) {
+        QVERIFY(host.open());
+        QCOMPARE(host.request(0x49).type, uint8_t(254));
+        host.close();
+    }
+    QVERIFY(host.open());
+    QCOMPARE(host.request(0x4A).type, uint8_t(252));
+    QVERIFY(host.errors.isEmpty());
+}
+
+void TestSimulator::linkPathPointsToThePort()
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("module"));
+    {
+        SimulatedModule module(Product::Range);
+        QVERIFY(module.start(link));
+        QCOMPARE(module.portPath(), link);
+        QCOMPARE(QFileInfo(link).symLinkTarget(), module.slavePath());
+        QVERIFY(module.slavePath().startsWith(QLatin1String("/dev/pts/")));
+        Host host(link);
+        QVERIFY(host.open());
+        QCOMPARE(host.request(0x28).payload.size(), 8);
+    }
+    QVERIFY(!QFileInfo(link).isSymLink());
+}
+
+void TestSimulator::fixtureSetsAndRestoresEnvironment()
+{
+    qputenv("KESTROVA_PORTS", "before");
+    qunsetenv("TMPDIR");
+    {
+        ModuleFixture fixture(QList<ModuleFixture::Spec>{{Product::Range, QString()},
+                                                         {Product::Imager, QStringLiteral("Other bridge")}});
+        QVERIFY(fixture.isValid());
+        QCOMPARE(fixture.count(), 2);
+        QCOMPARE(fixture.module(0).product(), Product::Range);
+        QCOMPARE(qEnvironmentVariable("KESTROVA_PORTS"),
+                 fixture.portPath(0) + QLatin1Char(';') + fixture.portPath(1) + QStringLiteral("=Other bridge"));
+        QCOMPARE(QDir::tempPath(), fixture.tempPath());
+        Host host(fixture.portPath(1));
+        QVERIFY(host.open());
+        QCOMPARE(host.request(0x28).payload.size(), 512);
+    }
+    QCOMPARE(qgetenv("KESTROVA_PORTS"), QByteArray("before"));
+    QVERIFY(!qEnvironmentVariableIsSet("TMPDIR"));
+}
+
+QTEST_GUILESS_MAIN(TestSimulator)
+#include "tst_simulator.moc"
