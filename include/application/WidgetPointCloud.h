@@ -1,0 +1,92 @@
+#ifndef WIDGETPOINTCLOUD_H
+#define WIDGETPOINTCLOUD_H
+
+#include "ColorMap.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class FunctionDistance;
+class Settings;
+class Ui_WidgetPointCloud;
+
+namespace Qwt3D {
+class StandardColor;
+class SurfacePlot;
+}
+
+// 3D plot of one square pixel field of distances (mode 0) or amplitudes, as bars or as a surface.
+// Serves the 8 by 8 field; the classes for smaller fields derive from it and only pass their size.
+class WidgetPointCloud : public QWidget
+{
+    Q_OBJECT
+
+public:
+    WidgetPointCloud(Settings* settings, int mode, QWidget* parent = nullptr);
+    ~WidgetPointCloud() override;
+
+    int gridSize() const { return size; }
+
+    void setData(const uint32_t* values, uint count);
+    void setStyle(int style);
+    ColorMap getColorVector() const;
+
+    static void colorMapEntry(int n, int i, uint8_t& blue, uint8_t& green, uint8_t& red);
+    static double mapLinear(double value, double fromLow, double toLow, double fromHigh, double toHigh);
+
+    double height(int column, int row) const { return grid[column][row]; }
+    int legendMinimum() const { return legendMin; }
+    int legendMaximum() const { return legendMax; }
+
+public slots:
+    void setMinZ(int value);
+    void setMaxZ(int value);
+    void setMinZMM(int value);
+    void setMaxZMM(int value);
+    void setLegendMinMax(int minValue, int maxValue);
+
+protected:
+    WidgetPointCloud(Settings* settings, int mode, QWidget* parent, int gridSize, const char* className);
+
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void setColor();
+    void updateGUI();
+    void loadDefault();
+    void updateAxis(int);
+
+private:
+    double normalizedHeight(uint32_t value) const;
+    void applyZAxis();
+    void loadSmallField();
+    void saveImageOnRightButton(Qt::MouseButton button);
+
+    const int size;
+    const char* const className;
+    Ui_WidgetPointCloud* ui;
+    Settings* settings;
+    std::vector<double> gridCells;
+    std::vector<double*> gridColumns;
+    double** grid;
+    Qwt3D::SurfacePlot* plot;
+    std::unique_ptr<FunctionDistance> function;
+    ColorMap colorVector;
+    Qwt3D::StandardColor* dataColor = nullptr;
+    int mode;
+    double minZ = 0;
+    double maxZ = 0;
+    double plotMinZ = 0;
+    double plotMaxZ = 10;
+    std::vector<uint32_t> lastValues;
+    uint lastCount;
+    int legendMin = 0;
+    int legendMax = 0;
+};
+
+#endif
