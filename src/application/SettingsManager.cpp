@@ -31,6 +31,10 @@ bool isInSharedTemporaryDirectory(const QString &fileName)
 // Opens without following a symlink and, in the temporary directory, only a file of our own.
 bool openForReading(QFile &file, const QString &fileName)
 {
+    if (fileName.startsWith(QLatin1Char(':'))) {
+        file.setFileName(fileName);
+        return file.size() <= maxConfigFileSize && file.open(QIODevice::ReadOnly);
+    }
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
