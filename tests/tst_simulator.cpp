@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 
 using Product = SimulatedModule::Product;
 using Fault = SimulatedModule::Fault;
@@ -95,26 +96,21 @@ public:
     // Everything that arrives until a complete answer frame has come, or the time-out.
     QByteArray readAnswerBytes(int timeoutMs = 2000)
     {
-        QByteArray bytes;
-        reads = 0;
-        QElapsedTimer timer;
-        timer.start();
-        while (answerEnd(bytes) < 0 && timer.elapsed() < timeoutMs) {
-            if (port.bytesAvailable() == 0 && !port.waitForReadyRead(int(timeoutMs - timer.elapsed())))
-                break;
-            bytes += port.readAll();
-            ++reads;
-        }
-        return bytes;
+        return readUntil([](const QByteArray& bytes) { return answerEnd(bytes) >= 0; }, timeoutMs);
     }
 
     QByteArray readCount(int count, int timeoutMs = 2000)
+    {
+        return readUntil([count](const QByteArray& bytes) { return bytes.size() >= count; }, timeoutMs);
+    }
+
+    QByteArray readUntil(const std::function<bool(const QByteArray&)>& done, int timeoutMs)
     {
         QByteArray bytes;
         reads = 0;
         QElapsedTimer timer;
         timer.start();
-        while (bytes.size() < count && timer.elapsed() < timeoutMs) {
+        while (!done(bytes) && timer.elapsed() < timeoutMs) {
             if (port.bytesAvailable() == 0 && !port.waitForReadyRead(int(timeoutMs - timer.elapsed())))
                 break;
             bytes += port.readAll();
