@@ -1,0 +1,57 @@
+#include "SettingsRules.h"
+
+#include <algorithm>
+
+namespace SettingsRules {
+
+int limitIntegrationTime(int time)
+{
+    return std::min(time, MaxIntegrationTime);
+}
+
+int factorFromBox(double value)
+{
+    return static_cast<int>(value * 1000.0 + 0.5);
+}
+
+int thresholdFromBox(int mm)
+{
+    return mm * 10;
+}
+
+uint16_t sentThreshold(int threshold)
+{
+    return static_cast<uint16_t>(std::clamp(threshold, 0, 0xFFFF));
+}
+
+QPair<int, int> forcedFrequencySteps(int storedIndex)
+{
+    return storedIndex == 1 ? qMakePair(0, 1) : qMakePair(1, 0);
+}
+
+QPair<double, double> forcedFactorSteps(int factor)
+{
+    return qMakePair((factor + 1) / 1000.0, factor / 1000.0);
+}
+
+QPair<int, int> forcedThresholdSteps(bool enabled, int threshold)
+{
+    return enabled ? qMakePair((threshold + 1) / 10, threshold / 10) : qMakePair(1, 0);
+}
+
+uint8_t integrationMode(bool automatic)
+{
+    return automatic ? 0 : 1;
+}
+
+int sentIntegrationTime(bool developer, bool automatic, int time)
+{
+    return developer && !automatic ? time : 0;
+}
+
+unsigned int sentFrequencyIndex(int storedIndex)
+{
+    return storedIndex != 0 ? 1 : 0;
+}
+
+}

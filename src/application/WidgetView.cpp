@@ -1,0 +1,424 @@
+#include "WidgetView.h"
+
+#include "ActiveViewRule.h"
+#include "ApplicationContext.h"
+#include "SettingsRules.h"
+#include "WidgetFrame3D.h"
+#include "WidgetRange.h"
+#include "WidgetSettingsFilter.h"
+#include "WidgetSettingsIntegrationTime.h"
+#include "WidgetSettingsModulation.h"
+#include "comlib/DeviceType.h"
+#include "ui_WidgetView.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const startText = "Start";
+
+// The frames reach their view through the device's signal; the views are different classes
+// with the same slot, so the string form reaches all of them.
+const char *const frameSignal = SIGNAL(receivedDistanceAmplitude(const uint32_t *, const uint32_t *, uint));
+const char *const frameSlot = SLOT(getDistanceAmplitude(const uint32_t *, const uint32_t *, uint));
+
+void putAlone(QWidget *panel, QWidget *box)
+{
+    auto *layout = new QVBoxLayout(box);
+    layout->addWidget(panel);
+}
+
+}
+
+WidgetView::WidgetView(ApplicationContext *context, QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::WidgetView)
+    , settings(&context->settings)
+    , device(&context->device)
+    , controllerIntegrationTime(context)
+    , controllerModulation(context)
+    , controllerFilter(context)
+{
+    ui->setupUi(this);
+
+    ui->scrollArea->hide();
+    ui->lGUI->show();
+    ui->lFW->show();
+    ui->lWID->hide();
+    ui->lCID->hide();
+    ui->rbMeter->hide();
+    ui->rbDeveloper->hide();
+    ui->cbCompensation->hide();
+
+    ui->lGUI->setText(settings->guiVersion());
+    ui->lFW->setText(settings->firmwareVersion());
+
+    controllerFilter.requestCompensation(true);
+
+    // The recording window is built here once it exists.
+    createDeveloperViews();
+    createPanels(context);
+    setupProduct();
+    connectActiveView();
+
+    connect(settings, &Settings::fieldsLocked, this, &WidgetView::lockFields);
+    connect(settings, &Settings::configLoaded, this, &WidgetView::updateControlls);
+    connect(settings, &Settings::ready, this, &WidgetView::onReadyTemperature);
+    connect(settings, &Settings::readyTemperature, this, &WidgetView::onReadyDistanceAmplitude);
+    connect(device, &ComLib::Communication::receivedTemperature, this, &WidgetView::updateTemperature);
+    connect(device, &ComLib::Communication::receivedValidPixelRegionLengthWidth, this,
+            &WidgetView::setValidPixelLengthWidth);
+    connect(device, &ComLib::Communication::errorInternal, this, &WidgetView::errorMessage);
+
+    updateControlls();
+    qDebug() << "WidgetView contructor";
+    ui->cbPixelInfo->setEnabled(false);
+}
+
+WidgetView::~WidgetView()
+{
+    qDebug() << "-----WidgetView destroying";
+    delete ui;
+    qDebug() << "-----WidgetView destroyed";
+}
+
+void WidgetView::createDeveloperViews()
+{
+}
+
+void WidgetView::createPanels(ApplicationContext *context)
+{
+    panelIntegrationTime = new WidgetSettingsIntegrationTime(context, this);
+    putAlone(panelIntegrationTime, ui->gbOptionsIntegrationTime);
+    panelFilter = new WidgetSettingsFilter(context, this);
+    putAlone(panelFilter, ui->gbOptionsFilter);
+    ui->gbOptionsFilter->show();
+    panelFilter->setEnabled(true);
+    panelFilter->show();
+    panelModulation = new WidgetSettingsModulation(context, this);
+    putAlone(panelModulation, ui->gbOptionsModulation);
+    panelModulation->setEnabled(true);
+    panelModulation->show();
+    panelIntegrationTime->setEnabled(true);
+    panelIntegrationTime->show();
+    ui->gbOptionsIntegrationTime->show();
+    ui->gbOptionsModulation->show();
+}
+
+void WidgetView::setupProduct()
+{
+    uint type = ComLib::DEVICE_TYPE_UNKNOWN;
+    bool noFirmware = false;
+    device->getIdentification(type, noFirmware);
+
+    if (type == ComLib::DEVICE_TYPE_RANGE) {
+        settings->setModuleIndex(0);
+        viewRange = new WidgetRange(settings, nullptr);
+        viewRange->hide();
+        ui->rbMeter->setText("Meter");
+        settings->intTime.setAutomaticAvailable(true);
+        panelModulation->setFrequencyFixed(false);
+        device->setIntegrationTime3d(0, static_cast<uint16_t>(manualIntegrationTime()));
+        connect(viewRange, &WidgetRange::checkInfoDistance, ui->cbPixelInfo, &QCheckBox::setChecked);
+        panelIntegrationTime->setModeButtonsVisible(true);
+        ui->rbDeveloper->hide();
+        ui->rbMeter->hide();
+    } else if (type == ComLib::DEVICE_TYPE_FRAME) {
+        settings->setModuleIndex(1);
+        viewFrame = new WidgetFrame3D(settings, nullptr);
+        ui->rbMeter->setText("Gesture (beta)");
+        settings->intTime.setAutomaticAvailable(true);
+        panelModulation->setFrequencyFixed(true);
+        device->setIntegrationTime3d(0, static_cast<uint16_t>(manualIntegrationTime()));
+        panelIntegrationTime->setModeButtonsVisible(true);
+        if (!settings->isDeveloper()) {
+            settings->setPixelInfoShown(false);
+            ui->cbPixelInfo->setChecked(false);
+            ui->cbPixelInfo->setEnabled(false);
+        }
+    }
+}
+
+int WidgetView::manualIntegrationTime() const
+{
+    return SettingsRules::sentIntegrationTime(settings->isDeveloper(), settings->intTime.isAutomatic(),
+                                              settings->intTime.integrationTime());
+}
+
+void WidgetView::on_pbGetVideo_clicked()
+{
+    if (settings->isFirmwareUpdating())
+        return;
+    if (ui->pbGetVideo->text() != startText) {
+        stopVideo();
+        return;
+    }
+    if (device->isOpen() && lastError == ERROR_NONE) {
+        startVideo();
+        updateActiveView();
+        return;
+    }
+    const QPointer<WidgetView> alive(this);
+    const bool started = reconnect();
+    if (alive && !started)
+        emit videoClicked(false);
+}
+
+bool WidgetView::reconnect()
+{
+    // Every blocking call spins the event loop: the page may be closed or the port shut meanwhile.
+    const QPointer<WidgetView> alive(this);
+    const auto usable = [&alive, this] { return !alive.isNull() && device->isOpen(); };
+
+    device->getDeviceList();
+    if (!alive || !device->openDevice(0) || !alive)
+        return false;
+    lastError = ERROR_NONE;
+
+    device->setChipEnable(true);
+    if (!usable())
+        return false;
+    uint major = 0;
+    uint build = 0;
+    uint minor = 0;
+    device->getFirmwareRelease(major, build, minor);
+    if (!usable())
+        return false;
+    settings->setFirmwareVersion(static_cast<int>(major), static_cast<int>(build), minor);
+    ui->lFW->setText(settings->firmwareVersion());
+    device->getValidPixelRegion();
+    if (!usable())
+        return false;
+    ui->cbPixelInfo->setEnabled(true);
+    settings->setFirmwareVersion(static_cast<int>(major), static_cast<int>(build), minor);
+
+    // The range product starts with the next press.
+    if (settings->moduleIndex() == 0)
+        return false;
+    if (!resendImagerSettings())
+        return false;
+    startVideo();
+    updateActiveView();
+    return true;
+}
+
+bool WidgetView::resendImagerSettings()
+{
+    const QPointer<WidgetView> alive(this);
+    const auto usable = [&alive, this] { return !alive.isNull() && device->isOpen(); };
+
+    device->setIntegrationTime3d(0, static_cast<uint16_t>(settings->intTime.integrationTime()));
+    if (!usable())
+        return false;
+    settings->intTime.setAutomaticAvailable(true);
+    panelModulation->setFrequencyFixed(true);
+    if (!usable())
+        return false;
+    device->setIntegrationMode(SettingsRules::integrationMode(settings->intTime.isAutomatic()));
+    if (!usable())
+        return false;
+    device->setIntegrationTime3d(0, static_cast<uint16_t>(manualIntegrationTime()));
+    if (!usable())
+        return false;
+    device->setFilter(SettingsRules::sentThreshold(settings->filter.threshold()),
+                      static_cast<uint16_t>(settings->filter.factor()));
+    if (!usable())
+        return false;
+    device->setModulationFrequency(SettingsRules::sentFrequencyIndex(settings->modulation.frequencyIndex()));
+    return usable();
+}
+
+void WidgetView::startVideo()
+{
+    showStartLook(false);
+    settings->start();
+    emit videoClicked(true);
+}
+
+void WidgetView::stopVideo()
+{
+    showStartLook(true);
+    settings->stop();
+    emit videoClicked(false);
+}
+
+void WidgetView::showStartLook(bool start)
+{
+    if (start) {
+        ui->pbGetVideo->setText(startText);
+        ui->pbGetVideo->setStyleSheet("QToolButton{background-color: rgb(84, 141, 105);}");
+        ui->pbGetVideo->setIcon(QIcon(":/icons/images/icons/videoStart.png"));
+    } else {
+        ui->pbGetVideo->setText("Stop");
+        ui->pbGetVideo->setStyleSheet("QToolButton{background-color: rgb(251, 34, 50);}");
+        ui->pbGetVideo->setIcon(QIcon(":/icons/images/icons/videoStop.png"));
+    }
+}
+
+void WidgetView::showLogDialog(bool)
+{
+    stopVideo();
+    // The recording window is connected to started() and shown here once it exists.
+}
+
+void WidgetView::updateControlls()
+{
+    if (settings->isDeveloper())
+        ui->rbDeveloper->click();
+    else
+        ui->rbMeter->click();
+}
+
+void WidgetView::onReadyTemperature()
+{
+    device->getTemperature();
+}
+
+void WidgetView::onReadyDistanceAmplitude()
+{
+    device->getDistanceAmplitude();
+}
+
+void WidgetView::updateTemperature(int16_t temperature)
+{
+    if (settings->moduleIndex() == 0) {
+        if (viewRange)
+            viewRange->updateTemperature(temperature);
+    }
+    settings->readyTemperatureIfRunning();
+}
+
+void WidgetView::lockFields(bool state)
+{
+    ui->pbGetVideo->setEnabled(!state);
+}
+
+void WidgetView::on_cbPixelInfo_toggled(bool checked)
+{
+    settings->setPixelInfoShown(checked);
+    if (!(settings->isDeveloper() && settings->moduleIndex() == 1)) {
+        if (viewRange)
+            viewRange->showPixelInfo(checked);
+    }
+}
+
+void WidgetView::on_rbMeter_clicked()
+{
+    setDeveloperMode(false);
+}
+
+void WidgetView::on_rbDeveloper_clicked()
+{
+    setDeveloperMode(true);
+}
+
+void WidgetView::setDeveloperMode(bool developer)
+{
+    emit changeModuleMode(developer);
+    if (developer)
+        ui->verticalSpacer->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    else
+        ui->verticalSpacer->changeSize(20, 20, QSizePolicy::Expanding, QSizePolicy::Expanding);
+    ui->gridLayout_2->invalidate();
+    ui->scrollArea->setVisible(developer);
+    if (settings->isSystemInfoShown())
+        showSystemInfo(developer);
+
+    if (settings->moduleIndex() != 0) {
+        if (developer) {
+            ui->cbPixelInfo->setEnabled(true);
+            ui->cbPixelInfo->setChecked(false);
+        } else {
+            ui->cbPixelInfo->setChecked(false);
+            ui->cbPixelInfo->setEnabled(false);
+        }
+        controllerIntegrationTime.requestIntegrationTime(settings->intTime.integrationTime());
+        controllerModulation.requestModulationFrequency(settings->modulation.frequencyIndex());
+    } else {
+        controllerIntegrationTime.requestIntegrationTime(SettingsRules::sentIntegrationTime(
+            developer, settings->intTime.isAutomatic(), settings->intTime.integrationTime()));
+    }
+    settings->setDeveloper(developer);
+    updateActiveView();
+}
+
+void WidgetView::showSystemInfo(bool state)
+{
+    if (!state) {
+        ui->lTitle->setText("View");
+        return;
+    }
+    ui->lTitle->setText("Info:    " + settings->guiVersion() + "    " + settings->firmwareVersion()
+                        + QString::asprintf("    WID %d", settings->waferId())
+                        + QString::asprintf("    CID %d", settings->chipId()));
+}
+
+void WidgetView::errorMessage(ErrorNumber_e error)
+{
+    lastError = error;
+}
+
+void WidgetView::setValidPixelLengthWidth(uint8_t length, uint8_t width)
+{
+    settings->setValidPixelLength(length);
+    settings->setValidPixelWidth(width);
+}
+
+QList<QWidget *> WidgetView::developerViews() const
+{
+    return {};
+}
+
+QWidget *WidgetView::developerView(int) const
+{
+    return nullptr;
+}
+
+QList<QWidget *> WidgetView::productViews() const
+{
+    QList<QWidget *> views;
+    if (viewRange)
+        views.append(viewRange);
+    if (viewFrame)
+        views.append(viewFrame);
+    return views + developerViews();
+}
+
+QWidget *WidgetView::activeView() const
+{
+    const ActiveViewRule::Choice choice =
+        ActiveViewRule::activeView(settings->moduleIndex(), settings->isDeveloper(), settings->validPixelLength());
+    switch (choice.kind) {
+    case ActiveViewRule::Kind::Range:
+        return viewRange;
+    case ActiveViewRule::Kind::Frame:
+        return viewFrame;
+    case ActiveViewRule::Kind::Developer:
+        return developerView(choice.gridSize);
+    }
+    return nullptr;
+}
+
+void WidgetView::connectActiveView()
+{
+    for (QWidget *view : productViews())
+        disconnect(device, frameSignal, view, frameSlot);
+    if (QWidget *view = activeView())
+        connect(device, frameSignal, view, frameSlot);
+}
+
+void WidgetView::updateActiveView()
+{
+    connectActiveView();
+    if (settings->isRunning())
+        showActiveViewOnly();
+}
+
+void WidgetView::showActiveViewOnly()
+{
+    QWidget *active = activeView();
+    for (QWidget *view : productViews())
+        view->setVisible(view == active);
+}
