@@ -57,6 +57,8 @@ Communication::Communication()
       updateController(this), commandTimeout(scanTimeoutMs)
 {
     registerSignalTypes();
+    // A coarse timer may fire a twentieth early; a command is given its whole time-out.
+    commandTimer->setTimerType(Qt::PreciseTimer);
     connect(serialConnection, &SerialConnection::receivedData, this, &Communication::onReceivedData);
     connect(serialConnection, &QSerialPort::errorOccurred, this, &Communication::onError);
     connect(&updateController, &UpdateController::updateProgress, this, &Communication::onFirmwareUpdateProgress);
