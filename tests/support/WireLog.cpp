@@ -1,0 +1,47 @@
+#include "WireLog.h"
+
+#include <cstdint>
+
+namespace {
+
+int byteAt(const QByteArray& frame, int index)
+{
+    return static_cast<uint8_t>(frame.at(index));
+}
+
+int u16At(const QByteArray& frame, int index)
+{
+    return byteAt(frame, index) | (byteAt(frame, index + 1) << 8);
+}
+
+}
+
+QString describeCommand(const QByteArray& frame)
+{
+    if (frame.size() < SimulatedModule::commandFrameSize)
+        return QStringLiteral("short frame");
+    const int code = byteAt(frame, 1);
+    const QString name = QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
+    switch (code) {
+    case 0x00:
+        return name + QStringLiteral(" %1 %2").arg(byteAt(frame, 2)).arg(u16At(frame, 3));
+    case 0x07:
+        return name + QStringLiteral(" %1 %2").arg(u16At(frame, 2)).arg(u16At(frame, 4));
+    case 0x04:
+    case 0x05:
+    case 0x06:
+    case 0x40:
+    case 0x55:
+        return name + QStringLiteral(" %1").arg(byteAt(frame, 2));
+    default:
+        return name;
+    }
+}
+
+QStringList describeCommands(const SimulatedModule& module)
+{
+    QStringList commands;
+    for (const SimulatedModule::LoggedFrame& frame : module.receivedFrames())
+        commands.append(describeCommand(frame.bytes));
+    return commands;
+}
