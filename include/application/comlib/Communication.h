@@ -68,6 +68,7 @@ public:
     bool isOpen() const;
     int getLinkState() const;
     int getCommandTimeout() const;
+    int getUpdateStep() const;
     static QString deviceTypeName(uint deviceType);
 
 signals:

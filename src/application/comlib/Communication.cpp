@@ -392,6 +392,11 @@ int Communication::getCommandTimeout() const
     return commandTimeout;
 }
 
+int Communication::getUpdateStep() const
+{
+    return updateController.getStep();
+}
+
 ErrorNumber_e Communication::sendCommand(uint8_t frame[14], bool blocking)
 {
     waitWhile([this] { return commandTimer->isActive(); });
