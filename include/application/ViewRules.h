@@ -42,6 +42,10 @@ AxisSpan scrollSamples(QVector<QPointF>& samples, double newValue);
 AxisSpan withMinimumSpan(AxisSpan span);
 AxisSpan withAmplitudeLimit(AxisSpan span);
 
+// Range boxes keep the minimum below the maximum.
+int belowMaximum(int value, int maximum);
+int aboveMinimum(int value, int minimum);
+
 // Developer views: cell texts and colours.
 QString codeText(int value);
 QString distanceCellText(int distance);
@@ -73,6 +77,11 @@ int flippedRow(int row, int gridSize);
 int pixelIndexOfCell(int row, int column, int gridSize);
 Cell cellOfPixel(int index, int gridSize);
 Cell defaultInfoCell(int gridSize);
+QString pixelCaption(int row, int column, int gridSize);
+
+// Developer views: one eighth of a table's free extent per section, and the cell font by table width.
+int cellSectionSize(int tableExtent, int headerExtent);
+int cellFontPointSize(int tableWidth);
 
 }
 

@@ -71,6 +71,16 @@ AxisSpan withAmplitudeLimit(AxisSpan span)
     return span;
 }
 
+int belowMaximum(int value, int maximum)
+{
+    return value >= maximum ? maximum - 1 : value;
+}
+
+int aboveMinimum(int value, int minimum)
+{
+    return value <= minimum ? minimum + 1 : value;
+}
+
 QString codeText(int value)
 {
     if (value >= int(SaturationCode))
@@ -161,6 +171,23 @@ Cell defaultInfoCell(int gridSize)
 {
     const int side = std::min(2, gridSize - 1);
     return {side, side};
+}
+
+QString pixelCaption(int row, int column, int gridSize)
+{
+    return QString::asprintf("Pixel xy:  %d, %d", column, flippedRow(row, gridSize));
+}
+
+int cellSectionSize(int tableExtent, int headerExtent)
+{
+    return static_cast<int>((tableExtent - headerExtent) * 0.125 - 0.5);
+}
+
+int cellFontPointSize(int tableWidth)
+{
+    if (tableWidth > 600)
+        return 14;
+    return tableWidth >= 300 ? 10 : 6;
 }
 
 }

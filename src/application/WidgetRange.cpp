@@ -323,26 +323,22 @@ void WidgetRange::lockFields(bool state)
 
 void WidgetRange::on_sbDistMin_valueChanged(int value)
 {
-    const int maximum = settings->dist.maxDistance();
-    settings->dist.setMinDistance(value >= maximum ? maximum - 1 : value);
+    settings->dist.setMinDistance(ViewRules::belowMaximum(value, settings->dist.maxDistance()));
 }
 
 void WidgetRange::on_sbDistMax_valueChanged(int value)
 {
-    const int minimum = settings->dist.minDistance();
-    settings->dist.setMaxDistance(value <= minimum ? minimum + 1 : value);
+    settings->dist.setMaxDistance(ViewRules::aboveMinimum(value, settings->dist.minDistance()));
 }
 
 void WidgetRange::on_sbAmpMin_valueChanged(int value)
 {
-    const int maximum = settings->dist.maxAmplitude();
-    settings->dist.setMinAmplitude(value >= maximum ? maximum - 1 : value);
+    settings->dist.setMinAmplitude(ViewRules::belowMaximum(value, settings->dist.maxAmplitude()));
 }
 
 void WidgetRange::on_sbAmpMax_valueChanged(int value)
 {
-    const int minimum = settings->dist.minAmplitude();
-    settings->dist.setMaxAmplitude(value <= minimum ? minimum + 1 : value);
+    settings->dist.setMaxAmplitude(ViewRules::aboveMinimum(value, settings->dist.minAmplitude()));
 }
 
 void WidgetRange::showInfoDistance(bool state)
