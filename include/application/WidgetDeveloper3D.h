@@ -27,7 +27,7 @@ public:
     explicit WidgetDeveloper3D(Settings* settings, QWidget* parent = nullptr);
     ~WidgetDeveloper3D() override;
 
-    int gridSize() const { return size; }
+    int gridSize() const { return mGridSize; }
     void updateTemperature(int temperature);
     void showPixelInfo(bool show);
 
@@ -79,7 +79,7 @@ private:
     void feedClickedPixel(int row, int column, ClickedTable clicked);
     void sizeCells(QTableWidget* table);
 
-    const int size;
+    const int mGridSize;
     DeveloperForm* ui;
     Settings* settings;
     WidgetPointCloud* distancePlot = nullptr;

@@ -44,11 +44,11 @@ WidgetDeveloper3D::WidgetDeveloper3D(Settings* settings, QWidget* parent)
 WidgetDeveloper3D::WidgetDeveloper3D(Settings* settings, QWidget* parent, int gridSize, const char* className,
                                      PlotFactory newPlot)
     : QWidget(parent)
-    , size(gridSize)
+    , mGridSize(gridSize)
     , ui(new DeveloperForm)
     , settings(settings)
 {
-    ui->setupUi(this, className, size);
+    ui->setupUi(this, className, mGridSize);
     setWindowTitle(QStringLiteral("Kestrova TM5570 TOF Imager"));
     setUpTables();
 
@@ -81,7 +81,7 @@ WidgetDeveloper3D::~WidgetDeveloper3D()
 
 bool WidgetDeveloper3D::isSubField() const
 {
-    return size < FullGridSize;
+    return mGridSize < FullGridSize;
 }
 
 void WidgetDeveloper3D::setUpTables()
@@ -93,8 +93,8 @@ void WidgetDeveloper3D::setUpTables()
         }
     }
     for (QTableWidget* table : {ui->tableWidgetDistance, ui->tableWidgetAmplitude}) {
-        table->setColumnCount(size);
-        table->setRowCount(size);
+        table->setColumnCount(mGridSize);
+        table->setRowCount(mGridSize);
     }
 }
 
@@ -132,16 +132,16 @@ void WidgetDeveloper3D::applyStoredRanges()
 
 void WidgetDeveloper3D::placeCells()
 {
-    for (int row = size - 1; row >= 0; --row) {
-        for (int column = 0; column < size; ++column) {
-            const int k = ViewRules::pixelIndexOfCell(row, column, size);
+    for (int row = mGridSize - 1; row >= 0; --row) {
+        for (int column = 0; column < mGridSize; ++column) {
+            const int k = ViewRules::pixelIndexOfCell(row, column, mGridSize);
             ui->tableWidgetDistance->setItem(row, column, &distanceItems[k]);
             ui->tableWidgetAmplitude->setItem(row, column, &amplitudeItems[k]);
         }
     }
     for (QTableWidget* table : {ui->tableWidgetDistance, ui->tableWidgetAmplitude}) {
-        table->setVerticalHeaderLabels(headerLabels(size, true));
-        table->setHorizontalHeaderLabels(headerLabels(size, false));
+        table->setVerticalHeaderLabels(headerLabels(mGridSize, true));
+        table->setHorizontalHeaderLabels(headerLabels(mGridSize, false));
     }
 }
 
@@ -152,12 +152,12 @@ void WidgetDeveloper3D::getDistanceAmplitude(const uint32_t* distance, const uin
     const int ampMax = settings->dist.maxAmplitude();
     const int distMin = settings->dist.minDistance() * 10;
     const int distMax = settings->dist.maxDistance() * 10;
-    const int pixels = std::min<int>(int(std::min<uint>(size, MaxPixels)), this->size * this->size);
+    const int pixels = std::min<int>(int(std::min<uint>(size, MaxPixels)), mGridSize * mGridSize);
     uint32_t selectedDistance = 0;
     uint32_t selectedAmplitude = 0;
     const int selectedPixel = mCurrentRow < 0 || mCurrentColumn < 0
         ? -1
-        : ViewRules::pixelIndexOfCell(mCurrentRow, mCurrentColumn, this->size);
+        : ViewRules::pixelIndexOfCell(mCurrentRow, mCurrentColumn, mGridSize);
 
     for (int k = 0; k < pixels; ++k) {
         const int d = static_cast<int>(distance[k]);
@@ -228,10 +228,10 @@ void WidgetDeveloper3D::selectPixel(int row, int column, ClickedTable clicked)
     follower->setCurrentCell(row, column);
     infoDistance->statisticsClear(true);
     if (isSubField())
-        qDebug().nospace() << "mCurrentColumn: " << mCurrentColumn << " MAX_ROWINDEX" << size << '_' << size
-                           << "-mCurrentRow: " << ViewRules::flippedRow(mCurrentRow, size);
+        qDebug().nospace() << "mCurrentColumn: " << mCurrentColumn << " MAX_ROWINDEX" << mGridSize << '_' << mGridSize
+                           << "-mCurrentRow: " << ViewRules::flippedRow(mCurrentRow, mGridSize);
 
-    infoDistance->setHeader(ViewRules::pixelCaption(row, column, size));
+    infoDistance->setHeader(ViewRules::pixelCaption(row, column, mGridSize));
     emit checkInfoDistance(true);
 
     if (settings->isPixelInfoShown())
@@ -240,7 +240,7 @@ void WidgetDeveloper3D::selectPixel(int row, int column, ClickedTable clicked)
 
 void WidgetDeveloper3D::feedClickedPixel(int row, int column, ClickedTable clicked)
 {
-    const int idx = ViewRules::pixelIndexOfCell(row, column, size);
+    const int idx = ViewRules::pixelIndexOfCell(row, column, mGridSize);
     if (clicked == ClickedTable::Amplitude && isSubField())
         qDebug().nospace() << "int l = " << idx;
     infoDistance->addDistance(distanceToMmRounded(distCopy[idx]));
@@ -265,7 +265,7 @@ void WidgetDeveloper3D::followCurrentCell(int currentRow, int currentColumn, QTa
         return;
     follower->setCurrentCell(currentRow, currentColumn);
     infoDistance->statisticsClear(true);
-    infoDistance->setHeader(ViewRules::pixelCaption(currentRow, currentColumn, size));
+    infoDistance->setHeader(ViewRules::pixelCaption(currentRow, currentColumn, mGridSize));
     emit checkInfoDistance(true);
 }
 
@@ -278,7 +278,7 @@ void WidgetDeveloper3D::showPixelInfo(bool show)
     }
     infoDistance->show();
     if (mCurrentRow == -1 || mCurrentColumn == -1) {
-        const ViewRules::Cell cell = ViewRules::defaultInfoCell(size);
+        const ViewRules::Cell cell = ViewRules::defaultInfoCell(mGridSize);
         mCurrentRow = cell.row;
         mCurrentColumn = cell.column;
     }
@@ -354,7 +354,7 @@ void WidgetDeveloper3D::sizeCells(QTableWidget* table)
 {
     const int columnWidth = ViewRules::cellSectionSize(table->width(), table->verticalHeader()->width());
     const int rowHeight = ViewRules::cellSectionSize(table->height(), table->horizontalHeader()->height());
-    for (int i = 0; i < size; ++i) {
+    for (int i = 0; i < mGridSize; ++i) {
         table->setColumnWidth(i, columnWidth);
         table->setRowHeight(i, rowHeight);
     }
