@@ -79,8 +79,9 @@ private:
     void showActiveViewOnly();
     int manualIntegrationTime() const;
     QWidget *activeView() const;
-    QWidget *developerView(int gridSize) const;
-    QList<QWidget *> developerViews() const;
+    WidgetDeveloper3D *developerView(int gridSize) const;
+    WidgetDeveloper3D *pixelFieldView() const;
+    QList<WidgetDeveloper3D *> developerViews() const;
     QList<QWidget *> productViews() const;
 
     Ui::WidgetView *ui;

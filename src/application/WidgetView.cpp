@@ -3,6 +3,14 @@
 #include "ActiveViewRule.h"
 #include "ApplicationContext.h"
 #include "SettingsRules.h"
+#include "WidgetDeveloper3D.h"
+#include "WidgetDeveloper3D1_1.h"
+#include "WidgetDeveloper3D2_2.h"
+#include "WidgetDeveloper3D3_3.h"
+#include "WidgetDeveloper3D4_4.h"
+#include "WidgetDeveloper3D5_5.h"
+#include "WidgetDeveloper3D6_6.h"
+#include "WidgetDeveloper3D7_7.h"
 #include "WidgetFrame3D.h"
 #include "WidgetRange.h"
 #include "WidgetSettingsFilter.h"
@@ -57,7 +65,7 @@ WidgetView::WidgetView(ApplicationContext *context, QWidget *parent)
 
     controllerFilter.requestCompensation(true);
 
-    // The recording window is built here once it exists.
+    // The recording window is built here, before the developer views, once it exists.
     createDeveloperViews();
     createPanels(context);
     setupProduct();
@@ -86,6 +94,14 @@ WidgetView::~WidgetView()
 
 void WidgetView::createDeveloperViews()
 {
+    viewDeveloper = new WidgetDeveloper3D(settings, nullptr);
+    viewDeveloper5_5 = new WidgetDeveloper3D5_5(settings, nullptr);
+    viewDeveloper4_4 = new WidgetDeveloper3D4_4(settings, nullptr);
+    viewDeveloper3_3 = new WidgetDeveloper3D3_3(settings, nullptr);
+    viewDeveloper2_2 = new WidgetDeveloper3D2_2(settings, nullptr);
+    viewDeveloper1_1 = new WidgetDeveloper3D1_1(settings, nullptr);
+    viewDeveloper6_6 = new WidgetDeveloper3D6_6(settings, nullptr);
+    viewDeveloper7_7 = new WidgetDeveloper3D7_7(settings, nullptr);
 }
 
 void WidgetView::createPanels(ApplicationContext *context)
@@ -132,6 +148,7 @@ void WidgetView::setupProduct()
         settings->intTime.setAutomaticAvailable(true);
         panelModulation->setFrequencyFixed(true);
         device->setIntegrationTime3d(0, static_cast<uint16_t>(manualIntegrationTime()));
+        connect(viewDeveloper, &WidgetDeveloper3D::checkInfoDistance, ui->cbPixelInfo, &QCheckBox::setChecked);
         panelIntegrationTime->setModeButtonsVisible(true);
         if (!settings->isDeveloper()) {
             settings->setPixelInfoShown(false);
@@ -283,10 +300,10 @@ void WidgetView::onReadyDistanceAmplitude()
 
 void WidgetView::updateTemperature(int16_t temperature)
 {
-    if (settings->moduleIndex() == 0) {
-        if (viewRange)
-            viewRange->updateTemperature(temperature);
-    }
+    if (settings->moduleIndex() != 0)
+        pixelFieldView()->updateTemperature(temperature);
+    else if (viewRange)
+        viewRange->updateTemperature(temperature);
     settings->readyTemperatureIfRunning();
 }
 
@@ -298,10 +315,13 @@ void WidgetView::lockFields(bool state)
 void WidgetView::on_cbPixelInfo_toggled(bool checked)
 {
     settings->setPixelInfoShown(checked);
-    if (!(settings->isDeveloper() && settings->moduleIndex() == 1)) {
-        if (viewRange)
-            viewRange->showPixelInfo(checked);
-    }
+    WidgetDeveloper3D *informed = nullptr;
+    if (settings->isDeveloper() && settings->moduleIndex() == 1)
+        informed = pixelFieldView();
+    else if (viewRange)
+        viewRange->showPixelInfo(checked);
+    for (WidgetDeveloper3D *view : developerViews())
+        view->showPixelInfo(view == informed && checked);
 }
 
 void WidgetView::on_rbMeter_clicked()
@@ -366,14 +386,24 @@ void WidgetView::setValidPixelLengthWidth(uint8_t length, uint8_t width)
     settings->setValidPixelWidth(width);
 }
 
-QList<QWidget *> WidgetView::developerViews() const
+QList<WidgetDeveloper3D *> WidgetView::developerViews() const
 {
-    return {};
+    return {viewDeveloper,    viewDeveloper5_5, viewDeveloper4_4, viewDeveloper3_3,
+            viewDeveloper2_2, viewDeveloper1_1, viewDeveloper6_6, viewDeveloper7_7};
 }
 
-QWidget *WidgetView::developerView(int) const
+WidgetDeveloper3D *WidgetView::developerView(int gridSize) const
 {
-    return nullptr;
+    for (WidgetDeveloper3D *view : developerViews()) {
+        if (view->gridSize() == gridSize)
+            return view;
+    }
+    return viewDeveloper;
+}
+
+WidgetDeveloper3D *WidgetView::pixelFieldView() const
+{
+    return developerView(ActiveViewRule::developerGridSize(settings->validPixelLength()));
 }
 
 QList<QWidget *> WidgetView::productViews() const
@@ -383,7 +413,9 @@ QList<QWidget *> WidgetView::productViews() const
         views.append(viewRange);
     if (viewFrame)
         views.append(viewFrame);
-    return views + developerViews();
+    for (WidgetDeveloper3D *view : developerViews())
+        views.append(view);
+    return views;
 }
 
 QWidget *WidgetView::activeView() const

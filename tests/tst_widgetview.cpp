@@ -1,0 +1,384 @@
+#include "ApplicationContext.h"
+#include "ModuleFixture.h"
+#include "Resources.h"
+#include "WidgetDeveloper3D.h"
+#include "WidgetFrame3D.h"
+#include "WidgetView.h"
+#include "WireLog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char *const frameSignal = SIGNAL(receivedDistanceAmplitude(const uint32_t *, const uint32_t *, uint));
+const char *const frameSlot = SLOT(getDistanceAmplitude(const uint32_t *, const uint32_t *, uint));
+
+// A live page on a context connected to a simulated imager, as the main window builds it.
+// The page leaves its view windows alive; they go before the context they point into.
+struct PageRig
+{
+    explicit PageRig(bool developer = false, uint8_t validLength = 8)
+    {
+        fixture.module().setValidPixelRegion(validLength, validLength);
+        settings.modulation.addFrequency("10 MHz", 10000000);
+        settings.modulation.addFrequency("20 MHz", 20000000);
+        settings.setDeveloper(developer);
+        context.device.getDeviceList();
+        opened = context.device.openDevice(0);
+        module().clearLog();
+        const QWidgetList before = QApplication::topLevelWidgets();
+        page.reset(new WidgetView(&context, nullptr));
+        // The views' own information windows are theirs to delete.
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!before.contains(widget) && isViewWindow(widget))
+                windows.append(widget);
+        }
+        constructionWire = wire();
+        module().clearLog();
+    }
+
+    ~PageRig()
+    {
+        page.reset();
+        for (const QPointer<QWidget> &window : windows)
+            delete window.data();
+    }
+
+    static bool isViewWindow(QWidget *widget)
+    {
+        return qobject_cast<WidgetDeveloper3D *>(widget) || qobject_cast<WidgetFrame3D *>(widget);
+    }
+
+    SimulatedModule &module() { return fixture.module(); }
+    QStringList wire() { return describeCommands(module()); }
+    QToolButton *button() { return page->findChild<QToolButton *>("pbGetVideo"); }
+    QCheckBox *pixelInfo() { return page->findChild<QCheckBox *>("cbPixelInfo"); }
+    void press() { button()->click(); }
+
+    template <typename T>
+    T *window() const
+    {
+        for (const QPointer<QWidget> &window : windows) {
+            if (window && window->metaObject() == &T::staticMetaObject)
+                return static_cast<T *>(window.data());
+        }
+        return nullptr;
+    }
+
+    WidgetDeveloper3D *developerView(int gridSize) const
+    {
+        for (const QPointer<QWidget> &window : windows) {
+            auto *view = qobject_cast<WidgetDeveloper3D *>(window.data());
+            if (view && view->gridSize() == gridSize)
+                return view;
+        }
+        return nullptr;
+    }
+
+    // Which view windows the device's frames reach.
+    QList<QWidget *> framedViews()
+    {
+        QList<QWidget *> views;
+        for (const QPointer<QWidget> &window : windows) {
+            if (window && QObject::disconnect(&context.device, frameSignal, window.data(), frameSlot)) {
+                QObject::connect(&context.device, frameSignal, window.data(), frameSlot);
+                views.append(window.data());
+            }
+        }
+        return views;
+    }
+
+    QList<QWidget *> shownViews() const
+    {
+        QList<QWidget *> views;
+        for (const QPointer<QWidget> &window : windows) {
+            if (window && window->isVisible())
+                views.append(window.data());
+        }
+        return views;
+    }
+
+    // Waits until the loop has asked for count more frames.
+    bool streamFrames(int count)
+    {
+        const int frames = module().receivedCommandCodes().count(0x28);
+        return QTest::qWaitFor([&] { return module().receivedCommandCodes().count(0x28) >= frames + count; },
+                               5000);
+    }
+
+    ModuleFixture fixture;
+    ApplicationContext context;
+    Settings &settings = context.settings;
+    bool opened = false;
+    std::unique_ptr<WidgetView> page;
+    QList<QPointer<QWidget>> windows;
+    QStringList constructionWire;
+};
+
+// The loop alternates temperature and frame requests, starting with the temperature.
+bool alternates(const QStringList &commands)
+{
+    for (int i = 0; i < commands.size(); ++i) {
+        if (commands.at(i) != (i % 2 == 0 ? "4A" : "28"))
+            return false;
+    }
+    return true;
+}
+
+}
+
+class TestWidgetView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void construction();
+    void startFramesStop();
+    void reconnectAfterSilence();
+    void reconnectWithoutModule();
+    void developerViewAfterReconnect_data();
+    void developerViewAfterReconnect();
+    void pixelInfoFollowsDeveloperView();
+    void buttonInertWhileLockedOrUpdating();
+    void configLoadChangesMode();
+    void portClosedDuringReconnect();
+    void pageDeletedDuringReconnect();
+};
+
+void TestWidgetView::initTestCase()
+{
+    initResources();
+}
+
+void TestWidgetView::construction()
+{
+    PageRig rig;
+    QVERIFY(rig.opened);
+
+    // Panels first (integration time, filter, modulation), then the product's time, then the
+    // mode's integration time and modulation through the controllers.
+    QCOMPARE(rig.constructionWire, (QStringList{"00 0 700", "00 0 701", "00 0 700", "55 1", "00 0 700",
+                                                "07 1000 200", "07 0 200", "05 1", "00 0 0", "00 0 700", "05 1"}));
+    QCOMPARE(rig.settings.moduleIndex(), 1);
+    QCOMPARE(rig.button()->text(), QString("Start"));
+    QVERIFY(!rig.pixelInfo()->isEnabled());
+    QVERIFY(rig.page->findChild<QScrollArea *>("scrollArea")->isHidden());
+    QCOMPARE(rig.page->findChild<QLabel *>("lTitle")->text(), QString("View"));
+    QVERIFY(rig.window<WidgetFrame3D>());
+    for (int n = 1; n <= 8; ++n)
+        QVERIFY2(rig.developerView(n), qPrintable(QString::number(n)));
+    QCOMPARE(rig.framedViews(), QList<QWidget *>{rig.window<WidgetFrame3D>()});
+    QVERIFY(rig.shownViews().isEmpty());
+}
+
+void TestWidgetView::startFramesStop()
+{
+    PageRig rig;
+    QSignalSpy clicked(rig.page.get(), &WidgetView::videoClicked);
+
+    rig.press();
+    QTRY_VERIFY(!rig.wire().isEmpty());
+    QCOMPARE(rig.wire().first(), QString("4A"));
+    QCOMPARE(rig.button()->text(), QString("Stop"));
+    QVERIFY(rig.settings.isRunning());
+    QCOMPARE(rig.shownViews(), QList<QWidget *>{rig.window<WidgetFrame3D>()});
+    QVERIFY(rig.streamFrames(5));
+
+    rig.press();
+    QCOMPARE(rig.button()->text(), QString("Start"));
+    QVERIFY(!rig.settings.isRunning());
+    // A blocking command waits for the request still in flight; nothing follows it.
+    rig.context.device.setChipEnable(true);
+    const QStringList commands = rig.wire();
+    QCOMPARE(commands.last(), QString("40 1"));
+    QVERIFY2(alternates(commands.mid(0, commands.size() - 1)), qPrintable(commands.join(", ")));
+    QVERIFY(commands.count("28") >= 5);
+    QCOMPARE(clicked.count(), 2);
+    QCOMPARE(clicked.at(0).at(0).toBool(), true);
+    QCOMPARE(clicked.at(1).at(0).toBool(), false);
+    QCOMPARE(rig.shownViews(), QList<QWidget *>{rig.window<WidgetFrame3D>()});
+}
+
+void TestWidgetView::reconnectAfterSilence()
+{
+    QList<ErrorNumber_e> errors;
+    PageRig rig;
+    rig.press();
+    QVERIFY(rig.streamFrames(3));
+
+    connect(&rig.context.device, &ComLib::Communication::errorInternal, this,
+            [&errors](ErrorNumber_e error) { errors.append(error); });
+    rig.module().setFault(0x28, SimulatedModule::Fault::silence());
+    QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 3000);
+    QCOMPARE(int(errors.first()), int(ERROR_TIMEOUT));
+    QCOMPARE(rig.button()->text(), QString("Stop"));
+    rig.module().clearFaults();
+
+    rig.press();
+    rig.module().clearLog();
+    rig.press();
+    QCOMPARE(rig.button()->text(), QString("Stop"));
+    QStringList commands = rig.wire();
+    const int chipOn = commands.indexOf("40 1");
+    QVERIFY2(chipOn > 0, qPrintable(commands.join(", ")));
+    for (const QString &probe : commands.mid(0, chipOn))
+        QCOMPARE(probe, QString("49"));
+    QCOMPARE(commands.mid(chipOn), (QStringList{"40 1", "49", "57", "00 0 700", "55 1", "00 0 0", "07 1000 200",
+                                                "05 1"}));
+    QVERIFY(rig.streamFrames(3));
+    commands = rig.wire();
+    QVERIFY2(alternates(commands.mid(chipOn + 8)), qPrintable(commands.join(", ")));
+
+    // A successful reopen clears the stored error: the next Start needs no reconnect.
+    rig.press();
+    rig.context.device.setChipEnable(true);
+    rig.module().clearLog();
+    rig.press();
+    QTRY_VERIFY(!rig.wire().isEmpty());
+    QCOMPARE(rig.wire().first(), QString("4A"));
+    rig.press();
+}
+
+void TestWidgetView::reconnectWithoutModule()
+{
+    PageRig rig;
+    QSignalSpy clicked(rig.page.get(), &WidgetView::videoClicked);
+    rig.context.device.closeDevice();
+    rig.module().stop();
+
+    rig.press();
+
+    QCOMPARE(rig.button()->text(), QString("Start"));
+    QVERIFY(!rig.settings.isRunning());
+    QVERIFY(rig.shownViews().isEmpty());
+    // The recording window's capture button follows this, so it cannot stay on Stop.
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.first().first().toBool(), false);
+}
+
+void TestWidgetView::developerViewAfterReconnect_data()
+{
+    QTest::addColumn<int>("reported");
+    QTest::addColumn<int>("gridSize");
+    QTest::newRow("4 by 4") << 4 << 4;
+    QTest::newRow("1 by 1") << 1 << 1;
+    QTest::newRow("8 by 8") << 8 << 8;
+}
+
+void TestWidgetView::developerViewAfterReconnect()
+{
+    QFETCH(int, reported);
+    QFETCH(int, gridSize);
+    PageRig rig(true, uint8_t(reported));
+    // Before the module has reported its region the 8 by 8 view is active.
+    QCOMPARE(rig.framedViews(), QList<QWidget *>{rig.developerView(8)});
+    QVERIFY(!rig.page->findChild<QScrollArea *>("scrollArea")->isHidden());
+
+    rig.context.device.closeDevice();
+    rig.press();
+
+    QCOMPARE(rig.settings.validPixelLength(), uint8_t(reported));
+    QCOMPARE(rig.framedViews(), QList<QWidget *>{rig.developerView(gridSize)});
+    QCOMPARE(rig.shownViews(), QList<QWidget *>{rig.developerView(gridSize)});
+    QVERIFY(rig.streamFrames(3));
+    rig.press();
+}
+
+void TestWidgetView::pixelInfoFollowsDeveloperView()
+{
+    PageRig rig(true);
+    QVERIFY(!rig.pixelInfo()->isEnabled());
+    rig.context.device.closeDevice();
+    rig.press();
+    QVERIFY(rig.pixelInfo()->isEnabled());
+
+    rig.pixelInfo()->setChecked(true);
+    QVERIFY(rig.settings.isPixelInfoShown());
+
+    // Closing the 8 by 8 view's information panel unchecks the switch.
+    emit rig.developerView(8)->checkInfoDistance(false);
+    QVERIFY(!rig.pixelInfo()->isChecked());
+    QVERIFY(!rig.settings.isPixelInfoShown());
+    rig.press();
+}
+
+void TestWidgetView::buttonInertWhileLockedOrUpdating()
+{
+    PageRig rig;
+    rig.settings.setFieldsLocked(true);
+    QVERIFY(!rig.button()->isEnabled());
+    rig.settings.setFieldsLocked(false);
+    QVERIFY(rig.button()->isEnabled());
+
+    rig.settings.setFirmwareUpdating(true);
+    rig.press();
+    QVERIFY(!rig.settings.isRunning());
+    QCOMPARE(rig.button()->text(), QString("Start"));
+    QVERIFY(rig.wire().isEmpty());
+}
+
+void TestWidgetView::configLoadChangesMode()
+{
+    PageRig rig(true);
+    QSignalSpy mode(rig.page.get(), &WidgetView::changeModuleMode);
+    rig.settings.setDeveloper(false);
+
+    rig.settings.notifyConfigLoaded();
+
+    QVERIFY(mode.count() >= 1);
+    QCOMPARE(mode.last().first().toBool(), false);
+    QVERIFY(rig.page->findChild<QScrollArea *>("scrollArea")->isHidden());
+    QCOMPARE(rig.wire().mid(rig.wire().size() - 2), (QStringList{"00 0 700", "05 1"}));
+    QCOMPARE(rig.framedViews(), QList<QWidget *>{rig.window<WidgetFrame3D>()});
+    QVERIFY(!rig.pixelInfo()->isEnabled());
+}
+
+void TestWidgetView::portClosedDuringReconnect()
+{
+    PageRig rig;
+    QSignalSpy clicked(rig.page.get(), &WidgetView::videoClicked);
+    rig.context.device.closeDevice();
+    // The window closes while the page waits for the chip to switch on.
+    rig.module().setFault(0x40, SimulatedModule::Fault::silence());
+    QTimer::singleShot(100, &rig.context.device, [&rig] { rig.context.device.closeDevice(); });
+
+    rig.press();
+
+    const QStringList commands = rig.wire();
+    QCOMPARE(commands.last(), QString("40 1"));
+    QCOMPARE(rig.button()->text(), QString("Start"));
+    QVERIFY(!rig.settings.isRunning());
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.first().first().toBool(), false);
+}
+
+void TestWidgetView::pageDeletedDuringReconnect()
+{
+    PageRig rig;
+    rig.context.device.closeDevice();
+    rig.module().setFault(0x40, SimulatedModule::Fault::silence());
+    WidgetView *page = rig.page.get();
+    QTimer::singleShot(100, &rig.context.device, [&rig] { rig.page.reset(); });
+
+    QMetaObject::invokeMethod(page, "on_pbGetVideo_clicked");
+
+    QVERIFY(!rig.page);
+    QCOMPARE(rig.wire().last(), QString("40 1"));
+    QVERIFY(!rig.settings.isRunning());
+    QVERIFY(rig.context.device.isOpen());
+}
+
+QTEST_MAIN(TestWidgetView)
+
+#include "tst_widgetview.moc"
