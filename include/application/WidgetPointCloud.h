@@ -10,12 +10,12 @@
 #include <vector>
 
 class FunctionDistance;
+class RangedSurfacePlot;
 class Settings;
 class Ui_WidgetPointCloud;
 
 namespace Qwt3D {
 class StandardColor;
-class SurfacePlot;
 }
 
 // 3D plot of one square pixel field of distances (mode 0) or amplitudes, as bars or as a surface.
@@ -28,7 +28,7 @@ public:
     WidgetPointCloud(Settings* settings, int mode, QWidget* parent = nullptr);
     ~WidgetPointCloud() override;
 
-    int gridSize() const { return size; }
+    int gridSize() const { return mGridSize; }
 
     void setData(const uint32_t* values, uint count);
     void setStyle(int style);
@@ -67,14 +67,14 @@ private:
     void loadSmallField();
     void saveImageOnRightButton(Qt::MouseButton button);
 
-    const int size;
+    const int mGridSize;
     const char* const className;
     Ui_WidgetPointCloud* ui;
     Settings* settings;
     std::vector<double> gridCells;
     std::vector<double*> gridColumns;
     double** grid;
-    Qwt3D::SurfacePlot* plot;
+    RangedSurfacePlot* plot;
     std::unique_ptr<FunctionDistance> function;
     ColorMap colorVector;
     Qwt3D::StandardColor* dataColor = nullptr;

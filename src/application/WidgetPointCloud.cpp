@@ -2,6 +2,7 @@
 
 #include "Bar.h"
 #include "FunctionDistance.h"
+#include "RangedSurfacePlot.h"
 #include "Settings.h"
 #include "ui_WidgetPointCloud.h"
 
@@ -10,7 +11,6 @@
 #include <QMouseEvent>
 
 #include <qwt3d_color.h>
-#include <qwt3d_surfaceplot.h>
 
 #include <algorithm>
 
@@ -56,7 +56,7 @@ WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent
 WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent, int gridSize,
                                    const char* className)
     : QWidget(parent),
-      size(gridSize),
+      mGridSize(gridSize),
       className(className),
       ui(new Ui_WidgetPointCloud),
       settings(settings),
@@ -70,7 +70,7 @@ WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent
     ui->setupUi(this);
     setWindowTitle(QCoreApplication::translate(className, "Form"));
 
-    plot = new Qwt3D::SurfacePlot(this, nullptr);
+    plot = new RangedSurfacePlot(this, nullptr);
     plot->installEventFilter(this);
     plot->coordinates()->setGridLines(true, true, 0);
     plot->setCoordinateStyle(Qwt3D::NOCOORD);
@@ -86,6 +86,9 @@ WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent
     plot->showColorLegend(true);
     plot->legend()->colors = legendColors(colorVector);
 
+    plot->setMinZ(plotMinZ);
+    plot->setMaxZ(plotMaxZ);
+
     if (mode == 0) {
         connect(&dist, SIGNAL(minDistanceMMChanged(int)), this, SLOT(updateAxis(int)));
         connect(&dist, SIGNAL(maxDistanceMMChanged(int)), this, SLOT(updateAxis(int)));
@@ -96,8 +99,8 @@ WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent
 
     loadDefault();
 
-    for (int column = 0; column < size; ++column)
-        gridColumns[column] = gridCells.data() + column * size;
+    for (int column = 0; column < mGridSize; ++column)
+        gridColumns[column] = gridCells.data() + column * mGridSize;
     function = std::make_unique<FunctionDistance>(grid, plot);
 
     updateGUI();
@@ -157,14 +160,14 @@ double WidgetPointCloud::normalizedHeight(uint32_t value) const
 
 void WidgetPointCloud::setData(const uint32_t* values, uint count)
 {
-    const uint cells = static_cast<uint>(size * size);
+    const uint cells = static_cast<uint>(mGridSize * mGridSize);
     const uint held = std::min(count, cells);
     std::copy(values, values + held, lastValues.begin());
     std::fill(lastValues.begin() + held, lastValues.end(), 0);
     lastCount = held;
     for (uint k = 0; k < cells; ++k) {
-        const int row = k / size;
-        const int column = k % size;
+        const int row = k / mGridSize;
+        const int column = k % mGridSize;
         grid[column][row] = k < held ? normalizedHeight(lastValues[k]) : floorHeight;
     }
     updateGUI();
@@ -172,8 +175,8 @@ void WidgetPointCloud::setData(const uint32_t* values, uint count)
 
 void WidgetPointCloud::updateGUI()
 {
-    const double last = size - 1;
-    function->setMesh(size, size);
+    const double last = mGridSize - 1;
+    function->setMesh(mGridSize, mGridSize);
     function->setDomain(0, last, 0, last);
     function->restrictRange(Qwt3D::ParallelEpiped(Qwt3D::Triple(0, 0, plotMinZ), Qwt3D::Triple(last, last, plotMaxZ)));
     if (!function->create())
@@ -184,16 +187,16 @@ void WidgetPointCloud::updateGUI()
 void WidgetPointCloud::loadSmallField()
 {
     // The library samples no mesh under 3 by 3: hand it the same points directly.
-    std::vector<Qwt3D::Triple> points(size * size);
-    std::vector<Qwt3D::Triple*> columns(size);
-    for (int column = 0; column < size; ++column) {
-        columns[column] = points.data() + column * size;
-        for (int row = 0; row < size; ++row) {
+    std::vector<Qwt3D::Triple> points(mGridSize * mGridSize);
+    std::vector<Qwt3D::Triple*> columns(mGridSize);
+    for (int column = 0; column < mGridSize; ++column) {
+        columns[column] = points.data() + column * mGridSize;
+        for (int row = 0; row < mGridSize; ++row) {
             const double z = std::clamp((*function)(column, row), plotMinZ, plotMaxZ);
             columns[column][row] = Qwt3D::Triple(column, row, z);
         }
     }
-    plot->loadFromData(columns.data(), size, size);
+    plot->loadFromData(columns.data(), mGridSize, mGridSize);
 }
 
 void WidgetPointCloud::setMinZMM(int value)
@@ -274,13 +277,13 @@ void WidgetPointCloud::setStyle(int style)
     axes[Qwt3D::X1].adjustLabel(16);
     axes[Qwt3D::Y2].adjustLabel(1);
     axes[Qwt3D::Z2].adjustLabel(6);
-    axes[Qwt3D::X1].setMajors(size - 1);
-    axes[Qwt3D::Y2].setMajors(size - 1);
+    axes[Qwt3D::X1].setMajors(mGridSize - 1);
+    axes[Qwt3D::Y2].setMajors(mGridSize - 1);
     axes[Qwt3D::Z2].setMajors(5);
     for (Qwt3D::AXIS index : {Qwt3D::X1, Qwt3D::Y2, Qwt3D::Z2})
         axes[index].setNumbers(true);
-    axes[Qwt3D::X1].setLimits(0, size - 1);
-    axes[Qwt3D::Y2].setLimits(0, size - 1);
+    axes[Qwt3D::X1].setLimits(0, mGridSize - 1);
+    axes[Qwt3D::Y2].setLimits(0, mGridSize - 1);
     applyZAxis();
 }
 

@@ -1,0 +1,572 @@
+#include "Bar.h"
+#include "FunctionDistance.h"
+#include "Settings.h"
+#include "WidgetPointCloud.h"
+#include "WidgetPointCloud1_1.h"
+#include "WidgetPointCloud2_2.h"
+#include "WidgetPointCloud3_3.h"
+#include "WidgetPointCloud4_4.h"
+#include "WidgetPointCloud5_5.h"
+#include "WidgetPointCloud6_6.h"
+#include "WidgetPointCloud7_7.h"
+
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <qwt3d_surfaceplot.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QStringList debugLines;
+QtMessageHandler previousHandler = nullptr;
+
+void collectDebug(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg)
+        debugLines.append(message);
+    previousHandler(type, context, message);
+}
+
+WidgetPointCloud* makePlot(int n, Settings* settings, int mode)
+{
+    switch (n) {
+    case 1: return new WidgetPointCloud1_1(settings, mode);
+    case 2: return new WidgetPointCloud2_2(settings, mode);
+    case 3: return new WidgetPointCloud3_3(settings, mode);
+    case 4: return new WidgetPointCloud4_4(settings, mode);
+    case 5: return new WidgetPointCloud5_5(settings, mode);
+    case 6: return new WidgetPointCloud6_6(settings, mode);
+    case 7: return new WidgetPointCloud7_7(settings, mode);
+    default: return new WidgetPointCloud(settings, mode);
+    }
+}
+
+Qwt3D::SurfacePlot* surfaceOf(WidgetPointCloud* widget)
+{
+    return widget->findChild<Qwt3D::SurfacePlot*>();
+}
+
+// Distances rising with the pixel index from 150 mm to 1950 mm.
+std::vector<uint32_t> rampFrame(int n)
+{
+    std::vector<uint32_t> values(n * n);
+    for (int k = 0; k < n * n; ++k)
+        values[k] = 1500 + (n * n > 1 ? 18000u * k / (n * n - 1) : 0);
+    return values;
+}
+
+bool isRed(QRgb pixel)
+{
+    return qRed(pixel) > 110 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+}
+
+bool isBlue(QRgb pixel)
+{
+    return qBlue(pixel) > 150 && qRed(pixel) < 60 && qGreen(pixel) < 110;
+}
+
+QRgb rgbOf(const Qwt3D::RGBA& color)
+{
+    return QColor::fromRgbF(color.r, color.g, color.b).rgb();
+}
+
+// The colour legend stands in the top right corner of the plot, a strip over 94 % to 97 % of the width and
+// 4 % to 36 % of the height: its top and bottom ends.
+QPair<QRgb, QRgb> legendEnds(const QImage& image)
+{
+    const int x = int(image.width() * 0.955);
+    return {image.pixel(x, int(image.height() * 0.07)), image.pixel(x, int(image.height() * 0.33))};
+}
+
+}
+
+class TestPointCloud : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void family_data();
+    void family();
+    void savesPictureOnRightRelease_data();
+    void savesPictureOnRightRelease();
+    void otherButtonsSaveNothing_data();
+    void otherButtonsSaveNothing();
+    void cancelledDialogSavesNothing();
+
+    void heights_data();
+    void heights();
+    void shortFrameReadsOnlyWhatItHolds();
+    void longFrameReadsOnlyTheField();
+    void legendLimits_data();
+    void legendLimits();
+    void boundsApplyFromTheNextFrame();
+    void rangeChangeRedrawsWhileStopped();
+    void rangeChangeWaitsForTheNextFrameWhileRunning();
+    void amplitudeRedrawUsesThePreviousBoundWhenTheOwnerConnectsLater();
+    void styles_data();
+    void styles();
+    void colorVector();
+    void barHalfWidth_data();
+    void barHalfWidth();
+    void functionReadsItsGridCell_data();
+    void functionReadsItsGridCell();
+
+private:
+    std::unique_ptr<Settings> settings;
+};
+
+void TestPointCloud::initTestCase()
+{
+    previousHandler = qInstallMessageHandler(collectDebug);
+}
+
+void TestPointCloud::init()
+{
+    settings = std::make_unique<Settings>();
+    debugLines.clear();
+}
+
+void TestPointCloud::family_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("className");
+    for (int n = 1; n <= 8; ++n) {
+        const QString name = n == 8 ? QString("WidgetPointCloud") : QString("WidgetPointCloud%1_%1").arg(n);
+        QTest::newRow(qPrintable(name)) << n << name;
+    }
+}
+
+void TestPointCloud::family()
+{
+    QFETCH(int, n);
+    QFETCH(QString, className);
+
+    std::unique_ptr<WidgetPointCloud> widget(makePlot(n, settings.get(), 0));
+    QCOMPARE(QString(widget->metaObject()->className()), className);
+    QCOMPARE(widget->objectName(), className);
+    QCOMPARE(widget->gridSize(), n);
+    QCOMPARE(widget->windowTitle(), QString("Form"));
+    QCOMPARE(widget->size(), QSize(400, 232));
+
+    Qwt3D::SurfacePlot* plot = surfaceOf(widget.get());
+    QVERIFY(plot);
+    QCOMPARE(plot->plotStyle(), Qwt3D::USER);
+    QCOMPARE(plot->coordinates()->style(), Qwt3D::NOCOORD);
+
+    widget->setMinZMM(1000);
+    widget->setMaxZMM(20000);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+    QCOMPARE(plot->geometry(), widget->findChild<QWidget*>("widget3D")->geometry());
+
+    const std::vector<uint32_t> frame = rampFrame(n);
+    widget->setData(frame.data(), frame.size());
+    for (int k = 0; k < n * n; ++k)
+        QCOMPARE(widget->height(k % n, k / n), (frame[k] - 1000.0) * 10 / 19000);
+    QVERIFY(plot->hasData());
+    // The box of the plot spans the field and the fixed Z range, whatever the data.
+    const Qwt3D::ParallelEpiped hull = plot->hull();
+    QCOMPARE(hull.minVertex.x, 0.0);
+    QCOMPARE(hull.minVertex.y, 0.0);
+    QCOMPARE(hull.maxVertex.x, double(n - 1));
+    QCOMPARE(hull.maxVertex.y, double(n - 1));
+    QCOMPARE(hull.minVertex.z, 0.0);
+    QCOMPARE(hull.maxVertex.z, 10.0);
+
+    widget->setStyle(1);
+    widget->setData(frame.data(), frame.size());
+    QCOMPARE(plot->plotStyle(), Qwt3D::FILLEDMESH);
+    QCOMPARE(plot->coordinates()->style(), Qwt3D::BOX);
+    widget->setStyle(0);
+    widget->setData(frame.data(), frame.size());
+    QCOMPARE(plot->plotStyle(), Qwt3D::USER);
+    QVERIFY(dynamic_cast<Bar*>(plot->userStyle()));
+
+    widget.reset();
+    QVERIFY(debugLines.contains("----------" + className + " destroyed"));
+    QVERIFY(debugLines.contains("***FunctionDistance destroyed"));
+}
+
+void TestPointCloud::savesPictureOnRightRelease_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("style");
+    for (int n = 1; n <= 8; ++n) {
+        QTest::addRow("%dx%d bars", n, n) << n << 0;
+        QTest::addRow("%dx%d surface", n, n) << n << 1;
+    }
+}
+
+// The picture is saved under the name typed into the dialog; its legend runs from red (near) to blue (far)
+// and, with more than one pixel, so do the data.
+void TestPointCloud::savesPictureOnRightRelease()
+{
+    QFETCH(int, n);
+    QFETCH(int, style);
+
+    std::unique_ptr<WidgetPointCloud> widget(makePlot(n, settings.get(), 0));
+    widget->setMinZMM(1000);
+    widget->setMaxZMM(20000);
+    widget->setStyle(style);
+    widget->resize(500, 400);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+    const std::vector<uint32_t> frame = rampFrame(n);
+    widget->setData(frame.data(), frame.size());
+
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath("picture.png");
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        caption = dialog->windowTitle();
+        dialog->selectFile(fileName);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::mouseRelease(surfaceOf(widget.get()), Qt::RightButton, Qt::NoModifier, QPoint(200, 200));
+    QCOMPARE(caption, QString("save image as"));
+
+    QImage picture(fileName, "png");
+    QVERIFY(!picture.isNull());
+    const QPair<QRgb, QRgb> legend = legendEnds(picture);
+    QVERIFY2(isBlue(legend.first), "top of the legend is blue");
+    QVERIFY2(isRed(legend.second), "bottom of the legend is red");
+
+    const Qwt3D::Color& color = *surfaceOf(widget.get())->dataColor();
+    if (n > 1) {
+        QVERIFY(isRed(rgbOf(color(0, 0, widget->height(0, 0)))));
+        QVERIFY(isBlue(rgbOf(color(n - 1, n - 1, widget->height(n - 1, n - 1)))));
+        int red = 0;
+        int blue = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width() * 3 / 4; ++x) {
+                red += isRed(picture.pixel(x, y));
+                blue += isBlue(picture.pixel(x, y));
+            }
+        }
+        QVERIFY(red > 3);
+        QVERIFY(blue > 3);
+    }
+}
+
+void TestPointCloud::otherButtonsSaveNothing_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("left") << int(Qt::LeftButton);
+    QTest::newRow("middle") << int(Qt::MiddleButton);
+}
+
+void TestPointCloud::otherButtonsSaveNothing()
+{
+    QFETCH(int, button);
+    WidgetPointCloud widget(settings.get(), 0);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            dialog->close();
+        }
+    });
+    QTest::mouseRelease(surfaceOf(&widget), Qt::MouseButton(button), Qt::NoModifier, QPoint(100, 100));
+    QTest::mouseRelease(&widget, Qt::MouseButton(button), Qt::NoModifier, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    QVERIFY(!dialogShown);
+}
+
+void TestPointCloud::cancelledDialogSavesNothing()
+{
+    QTemporaryDir dir;
+    WidgetPointCloud widget(settings.get(), 0);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setDirectory(dir.path());
+        dialog->selectFile("never.png");
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    QTest::mouseRelease(&widget, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+void TestPointCloud::heights_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("lower");
+    QTest::addColumn<int>("upper");
+    QTest::addColumn<uint>("value");
+    QTest::addColumn<double>("height");
+
+    QTest::newRow("1050 mm in 100 to 2000 mm") << 0 << 1000 << 20000 << 10500u << 5.0;
+    QTest::newRow("the lower bound lies on the floor") << 0 << 1000 << 20000 << 1000u << 0.001;
+    QTest::newRow("the upper bound lies on the floor") << 0 << 1000 << 20000 << 20000u << 0.001;
+    QTest::newRow("below the range") << 0 << 1000 << 20000 << 999u << 0.001;
+    QTest::newRow("above the range") << 0 << 1000 << 20000 << 25000u << 0.001;
+    QTest::newRow("low amplitude code") << 0 << 1000 << 20000 << 16001000u << 0.001;
+    QTest::newRow("ADC overflow code") << 0 << 1000 << 20000 << 16002000u << 0.001;
+    QTest::newRow("saturation code") << 0 << 1000 << 20000 << 16003000u << 0.001;
+    QTest::newRow("amplitude 0") << 1 << 0 << 8000 << 0u << 0.001;
+    QTest::newRow("amplitude 2000") << 1 << 0 << 8000 << 2000u << 2.5;
+    QTest::newRow("equal bounds, below") << 0 << 5000 << 5000 << 4999u << 0.001;
+    QTest::newRow("equal bounds, at") << 0 << 5000 << 5000 << 5000u << 0.001;
+    QTest::newRow("equal bounds, above") << 0 << 5000 << 5000 << 5001u << 0.001;
+    QTest::newRow("equal amplitude bounds") << 1 << 0 << 0 << 10u << 0.001;
+}
+
+void TestPointCloud::heights()
+{
+    QFETCH(int, mode);
+    QFETCH(int, lower);
+    QFETCH(int, upper);
+    QFETCH(uint, value);
+    QFETCH(double, height);
+
+    WidgetPointCloud widget(settings.get(), mode);
+    if (mode == 0) {
+        widget.setMinZMM(lower);
+        widget.setMaxZMM(upper);
+    } else {
+        widget.setMinZ(lower);
+        widget.setMaxZ(upper);
+    }
+    std::vector<uint32_t> frame(64, 16001000);
+    frame[8 * 5 + 2] = value;
+    widget.setData(frame.data(), frame.size());
+    QCOMPARE(widget.height(2, 5), height);
+    const Qwt3D::ParallelEpiped hull = surfaceOf(&widget)->hull();
+    QVERIFY(std::isfinite(hull.minVertex.z) && std::isfinite(hull.maxVertex.z));
+}
+
+void TestPointCloud::shortFrameReadsOnlyWhatItHolds()
+{
+    WidgetPointCloud widget(settings.get(), 0);
+    widget.setMinZMM(1000);
+    widget.setMaxZMM(20000);
+    std::vector<uint32_t> full(64, 10500);
+    widget.setData(full.data(), full.size());
+
+    // Exactly as long as it claims, so a read beyond it is caught by the address sanitizer.
+    std::unique_ptr<uint32_t[]> shortFrame(new uint32_t[5]{10500, 10500, 10500, 10500, 10500});
+    widget.setData(shortFrame.get(), 5);
+    QCOMPARE(widget.height(4, 0), 5.0);
+    QCOMPARE(widget.height(5, 0), 0.001);
+    QCOMPARE(widget.height(7, 7), 0.001);
+
+    // A re-draw of the last frame shows the same short frame.
+    settings->dist.setMaxDistance(3000);
+    QCOMPARE(widget.height(4, 0), 5.0);
+    QCOMPARE(widget.height(5, 0), 0.001);
+}
+
+void TestPointCloud::longFrameReadsOnlyTheField()
+{
+    WidgetPointCloud3_3 widget(settings.get(), 1);
+    widget.setMinZ(0);
+    widget.setMaxZ(8000);
+    std::vector<uint32_t> frame(64);
+    for (int k = 0; k < 64; ++k)
+        frame[k] = 400 * (k + 1);
+    widget.setData(frame.data(), frame.size());
+    QCOMPARE(widget.height(0, 0), 0.5);
+    QCOMPARE(widget.height(2, 0), 1.5);
+    QCOMPARE(widget.height(0, 1), 2.0);
+    QCOMPARE(widget.height(2, 2), 4.5);
+}
+
+void TestPointCloud::legendLimits_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("lower");
+    QTest::addColumn<int>("upper");
+    QTest::addColumn<int>("legendLow");
+    QTest::addColumn<int>("legendHigh");
+
+    QTest::newRow("distance halves go up") << 0 << 1005 << 20000 << 101 << 2000;
+    QTest::newRow("distance below a half goes down") << 0 << 1004 << 19994 << 100 << 1999;
+    QTest::newRow("amplitudes as they are") << 1 << 50 << 8000 << 50 << 8000;
+}
+
+void TestPointCloud::legendLimits()
+{
+    QFETCH(int, mode);
+    QFETCH(int, lower);
+    QFETCH(int, upper);
+    QFETCH(int, legendLow);
+    QFETCH(int, legendHigh);
+
+    WidgetPointCloud widget(settings.get(), mode);
+    if (mode == 0) {
+        widget.setMaxZMM(upper);
+        widget.setMinZMM(lower);
+    } else {
+        widget.setMaxZ(upper);
+        widget.setMinZ(lower);
+    }
+    QCOMPARE(widget.legendMinimum(), legendLow);
+    QCOMPARE(widget.legendMaximum(), legendHigh);
+}
+
+void TestPointCloud::boundsApplyFromTheNextFrame()
+{
+    WidgetPointCloud widget(settings.get(), 1);
+    widget.setMinZ(0);
+    widget.setMaxZ(8000);
+    std::vector<uint32_t> frame(64, 2000);
+    widget.setData(frame.data(), frame.size());
+    widget.setMinZ(50);
+    QCOMPARE(widget.height(3, 3), 2.5);
+    widget.setData(frame.data(), frame.size());
+    QCOMPARE(widget.height(3, 3), (2000 - 50) * 10.0 / (8000 - 50));
+}
+
+void TestPointCloud::rangeChangeRedrawsWhileStopped()
+{
+    WidgetPointCloud widget(settings.get(), 0);
+    connect(&settings->dist, &SettingsDistance::maxDistanceChanged, &widget, &WidgetPointCloud::setMaxZMM);
+    widget.setMinZMM(1000);
+    widget.setMaxZMM(20000);
+    std::vector<uint32_t> frame(64, 10500);
+    widget.setData(frame.data(), frame.size());
+
+    settings->dist.setMaxDistance(1100);
+    QCOMPARE(widget.height(0, 0), (10500 - 1000) * 10.0 / (11000 - 1000));
+}
+
+void TestPointCloud::rangeChangeWaitsForTheNextFrameWhileRunning()
+{
+    WidgetPointCloud widget(settings.get(), 0);
+    connect(&settings->dist, &SettingsDistance::maxDistanceChanged, &widget, &WidgetPointCloud::setMaxZMM);
+    widget.setMinZMM(1000);
+    widget.setMaxZMM(20000);
+    std::vector<uint32_t> frame(64, 10500);
+    widget.setData(frame.data(), frame.size());
+
+    settings->start();
+    settings->dist.setMaxDistance(1100);
+    QCOMPARE(widget.height(0, 0), 5.0);
+    widget.setData(frame.data(), frame.size());
+    QCOMPARE(widget.height(0, 0), 9.5);
+}
+
+void TestPointCloud::amplitudeRedrawUsesThePreviousBoundWhenTheOwnerConnectsLater()
+{
+    WidgetPointCloud widget(settings.get(), 1);
+    connect(&settings->dist, &SettingsDistance::maxAmplitudeChanged, &widget, &WidgetPointCloud::setMaxZ);
+    widget.setMinZ(0);
+    widget.setMaxZ(8000);
+    std::vector<uint32_t> frame(64, 2000);
+    widget.setData(frame.data(), frame.size());
+
+    settings->dist.setMaxAmplitude(4000);
+    QCOMPARE(widget.height(0, 0), 2.5);
+    widget.setData(frame.data(), frame.size());
+    QCOMPARE(widget.height(0, 0), 5.0);
+}
+
+void TestPointCloud::styles_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("plotStyle");
+    QTest::addColumn<int>("coordinateStyle");
+    QTest::newRow("0 bars") << 0 << int(Qwt3D::USER) << int(Qwt3D::NOCOORD);
+    QTest::newRow("1 surface") << 1 << int(Qwt3D::FILLEDMESH) << int(Qwt3D::BOX);
+    QTest::newRow("2 bars") << 2 << int(Qwt3D::USER) << int(Qwt3D::NOCOORD);
+    QTest::newRow("-1 bars") << -1 << int(Qwt3D::USER) << int(Qwt3D::NOCOORD);
+}
+
+void TestPointCloud::styles()
+{
+    QFETCH(int, style);
+    QFETCH(int, plotStyle);
+    QFETCH(int, coordinateStyle);
+    WidgetPointCloud widget(settings.get(), 0);
+    widget.setStyle(1);
+    widget.setStyle(style);
+    Qwt3D::SurfacePlot* plot = surfaceOf(&widget);
+    QCOMPARE(int(plot->plotStyle()), plotStyle);
+    QCOMPARE(int(plot->coordinates()->style()), coordinateStyle);
+    QCOMPARE(plot->userStyle() != nullptr, plotStyle == Qwt3D::USER);
+    QCOMPARE(plot->isolines(), 0);
+}
+
+void TestPointCloud::colorVector()
+{
+    WidgetPointCloud widget(settings.get(), 0);
+    const ColorMap colors = widget.getColorVector();
+    QCOMPARE(int(colors.size()), 30000);
+    for (int i : {0, 15000, 29999}) {
+        uint8_t blue = 0;
+        uint8_t green = 0;
+        uint8_t red = 0;
+        WidgetPointCloud::colorMapEntry(30000, i, blue, green, red);
+        QCOMPARE(colors[i].r, red / 255.0);
+        QCOMPARE(colors[i].g, green / 255.0);
+        QCOMPARE(colors[i].b, blue / 255.0);
+        QCOMPARE(colors[i].a, 1.0);
+    }
+}
+
+void TestPointCloud::barHalfWidth_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<double>("halfWidth");
+    QTest::newRow("7 by 7 by 10 box") << 8 << 0.028 * std::sqrt(198.0);
+    QTest::newRow("3 by 3: 2 by 2 by 10 box") << 3 << 0.028 * std::sqrt(108.0);
+    QTest::newRow("a single point stands in a box of height 10") << 1 << 0.28;
+}
+
+void TestPointCloud::barHalfWidth()
+{
+    QFETCH(int, n);
+    QFETCH(double, halfWidth);
+    std::unique_ptr<WidgetPointCloud> widget(makePlot(n, settings.get(), 1));
+    widget->setMinZ(0);
+    widget->setMaxZ(10000);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+    std::vector<uint32_t> frame(n * n, 0);
+    frame.back() = 9999;
+    widget->setData(frame.data(), frame.size());
+    const Bar* bar = dynamic_cast<Bar*>(surfaceOf(widget.get())->userStyle());
+    QVERIFY(bar);
+    QVERIFY2(std::fabs(bar->halfSide() - halfWidth) < 0.001, qPrintable(QString::number(bar->halfSide())));
+}
+
+void TestPointCloud::functionReadsItsGridCell_data()
+{
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<double>("result");
+    QTest::newRow("a height") << 4.5 << 4.5;
+    QTest::newRow("30000 is kept") << 30000.0 << 30000.0;
+    QTest::newRow("above 30000 gives -1") << 30000.5 << -1.0;
+}
+
+void TestPointCloud::functionReadsItsGridCell()
+{
+    QFETCH(double, stored);
+    QFETCH(double, result);
+    std::vector<double> cells(64, 0.0);
+    std::vector<double*> columns(8);
+    for (int c = 0; c < 8; ++c)
+        columns[c] = cells.data() + 8 * c;
+    columns[2][5] = stored;
+    Qwt3D::SurfacePlot plot;
+    FunctionDistance function(columns.data(), &plot);
+    QCOMPARE(function(2.9, 5.0), result);
+    QCOMPARE(function(5.0, 2.9), 0.0);
+}
+
+QTEST_MAIN(TestPointCloud)
+#include "tst_pointcloud.moc"
