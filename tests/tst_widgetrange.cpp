@@ -1,4 +1,6 @@
 #include "InfoDistance.h"
+#include "SimulatedAcquisition.h"
+#include "ViewRules.h"
 #include "Settings.h"
 #include "WidgetRange.h"
 
@@ -18,6 +20,15 @@ namespace {
 constexpr uint32_t Saturated = 16003000;
 constexpr uint32_t AdcOverflow = 16002000;
 constexpr uint32_t LowAmplitude = 16001000;
+
+// The view's information panel: the one top-level panel while a single view exists.
+InfoDistance* findPanel()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* info = qobject_cast<InfoDistance*>(widget))
+            return info;
+    return nullptr;
+}
 
 // A range scope with its settings, fed with single-pixel frames.
 struct Scope
@@ -52,13 +63,7 @@ struct Scope
         return shown->sample(int(shown->dataSize()) - 1).y();
     }
     QwtInterval axis(int id) const { return plot()->axisScaleDiv(id).interval(); }
-    InfoDistance* panel() const
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* info = qobject_cast<InfoDistance*>(widget))
-                return info;
-        return nullptr;
-    }
+    InfoDistance* panel() const { return findPanel(); }
     QString panelText(const char* name) const { return panel()->findChild<QLabel*>(QLatin1String(name))->text(); }
     void setFrameCount(int count) { child<QSpinBox>("sbNumberOfValues")->setValue(count); }
 };
@@ -94,6 +99,7 @@ private slots:
     void geometryIsStoredOnResizeOnly();
     void geometryIsRestored_data();
     void geometryIsRestored();
+    void showsFramesOfTheSimulatedModule();
 };
 
 void TestWidgetRange::construction()
@@ -479,6 +485,52 @@ void TestWidgetRange::geometryIsRestored()
     scope.settings.notifyConfigLoaded();
 
     QCOMPARE(scope.view->geometry(), applied ? stored : before);
+}
+
+// Frames of the simulated range module through the real device link and acquisition loop; the
+// picture goes to the screenshots folder.
+void TestWidgetRange::showsFramesOfTheSimulatedModule()
+{
+    SimulatedAcquisition acquisition(SimulatedModule::Product::Range);
+    QVERIFY(acquisition.open());
+    Settings& settings = acquisition.settings();
+    settings.setPixelInfoShown(true);
+    WidgetRange view(&settings, nullptr);
+    view.findChild<QSpinBox*>("sbNumberOfValues")->setValue(120);
+    view.setGeometry(40, 40, 840, 430);
+    view.show();
+    view.showPixelInfo(true);
+    InfoDistance* panel = findPanel();
+    panel->move(900, 40);
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    QList<uint> pixelCounts;
+    ViewRules::RangeReading expected{QString(), 0, 0, 0};
+    connect(&acquisition.device(), &ComLib::Communication_IF::receivedDistanceAmplitude, &view,
+            [&](const uint32_t* distance, const uint32_t* amplitude, uint count) {
+                pixelCounts.append(count);
+                expected = ViewRules::rangeReading(distance[0], amplitude[0], expected.smoothedDistance,
+                                                   settings.filter.minAmplitude());
+            });
+    connect(&acquisition.device(), &ComLib::Communication_IF::receivedDistanceAmplitude, &view,
+            &WidgetRange::getDistanceAmplitude);
+
+    QVERIFY(acquisition.acquire(120));
+
+    QCOMPARE(pixelCounts.first(), 1u);
+    const QLabel* readout = view.findChild<QLabel*>("lDistance");
+    QCOMPARE(readout->text(), expected.text);
+    QVERIFY(readout->text().endsWith(" mm"));
+    const QwtPlot* plot = view.findChild<QwtPlot*>();
+    const auto* distanceCurve = static_cast<QwtPlotCurve*>(plot->itemList(QwtPlotItem::Rtti_PlotCurve).first());
+    QCOMPARE(distanceCurve->sample(int(distanceCurve->dataSize()) - 1).y(), expected.distanceSample);
+    QVERIFY(distanceCurve->sample(0).y() > 0);
+    if (expected.distanceSample >= 0)
+        QCOMPARE(panel->findChild<QLabel*>("lDistance")->text(), QStringLiteral("%1 mm").arg(int(expected.distanceSample)));
+
+    const QString path = saveScreenshot(view.frameGeometry().united(panel->frameGeometry()), "WidgetRange_simulated.png");
+    if (!path.isEmpty())
+        qInfo("screenshot: %s", qPrintable(path));
 }
 
 QTEST_MAIN(TestWidgetRange)
