@@ -147,6 +147,7 @@ private slots:
     void startFramesStop();
     void reconnectAfterSilence();
     void reconnectWithoutModule();
+    void rangeProductStartsAfterReconnect();
     void developerViewAfterReconnect_data();
     void developerViewAfterReconnect();
     void pixelInfoFollowsDeveloperView();
@@ -154,6 +155,8 @@ private slots:
     void configLoadChangesMode();
     void portClosedDuringReconnect();
     void pageDeletedDuringReconnect();
+    void systemInfoTitle();
+    void debugLines();
 };
 
 void TestWidgetView::initTestCase()
@@ -267,6 +270,41 @@ void TestWidgetView::reconnectWithoutModule()
     QCOMPARE(clicked.first().first().toBool(), false);
 }
 
+// The device link always reports the imager, so the range product is set on the settings.
+void TestWidgetView::rangeProductStartsAfterReconnect()
+{
+    QList<ErrorNumber_e> errors;
+    PageRig rig;
+    rig.settings.setModuleIndex(0);
+    connect(&rig.context.device, &ComLib::Communication::errorInternal, this,
+            [&errors](ErrorNumber_e error) { errors.append(error); });
+    SimulatedModule::Fault lostOnce = SimulatedModule::Fault::silence();
+    lostOnce.times = 1;
+    rig.module().setFault(0x4A, lostOnce);
+    rig.press();
+    QTRY_VERIFY_WITH_TIMEOUT(errors.contains(ERROR_TIMEOUT), 3000);
+    rig.press();
+
+    // The reconnect reopens and powers the module but does not start.
+    QSignalSpy clicked(rig.page.get(), &WidgetView::videoClicked);
+    rig.module().clearLog();
+    rig.press();
+    QStringList commands = rig.wire();
+    QCOMPARE(commands.mid(commands.indexOf("40 1")), (QStringList{"40 1", "49", "57"}));
+    QCOMPARE(rig.button()->text(), QString("Start"));
+    QVERIFY(!rig.settings.isRunning());
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.first().first().toBool(), false);
+
+    // With the error cleared by the reopen, the next press starts.
+    rig.module().clearLog();
+    rig.press();
+    QVERIFY(rig.settings.isRunning());
+    QTRY_VERIFY(!rig.wire().isEmpty());
+    QCOMPARE(rig.wire().first(), QString("4A"));
+    rig.press();
+}
+
 void TestWidgetView::developerViewAfterReconnect_data()
 {
     QTest::addColumn<int>("reported");
@@ -377,6 +415,62 @@ void TestWidgetView::pageDeletedDuringReconnect()
     QCOMPARE(rig.wire().last(), QString("40 1"));
     QVERIFY(!rig.settings.isRunning());
     QVERIFY(rig.context.device.isOpen());
+}
+
+void TestWidgetView::systemInfoTitle()
+{
+    PageRig rig;
+    rig.settings.setWaferId(16);
+    rig.settings.setChipId(1077);
+    QLabel *title = rig.page->findChild<QLabel *>("lTitle");
+
+    rig.page->showSystemInfo(true);
+    QCOMPARE(title->text(), "Info:    " + rig.settings.guiVersion() + "    " + rig.settings.firmwareVersion()
+                                + "    WID 16    CID 1077");
+    rig.page->showSystemInfo(false);
+    QCOMPARE(title->text(), QString("View"));
+}
+
+namespace {
+
+QStringList debugLog;
+
+void collectDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg)
+        debugLog.append(message);
+}
+
+}
+
+void TestWidgetView::debugLines()
+{
+    PageRig rig(false);
+    rig.page.reset();
+    debugLog.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectDebug);
+    rig.page.reset(new WidgetView(&rig.context, nullptr));
+    rig.page.reset();
+    qInstallMessageHandler(previous);
+
+    const QStringList expected{"WidgetView contructor",
+                               "-----WidgetView destroying",
+                               "-----WidgetView destroyed",
+                               "***ControllerFilter destroyed",
+                               "***ControllerModulation destroyed",
+                               "***ControllerIntegrationTime destroyed",
+                               "-----WidgetSettingsIntegrationTime destroying",
+                               "-----WidgetSettingsIntegrationTime destroyed",
+                               "-----WidgetSettingsFilter destroying",
+                               "-----WidgetSettingsFilter destroyed",
+                               "-----WidgetSettingsModulation destroying",
+                               "-----WidgetSettingsModulation destroyed"};
+    int position = -1;
+    for (const QString &line : expected) {
+        const int found = debugLog.indexOf(line, position + 1);
+        QVERIFY2(found > position, qPrintable(line + " | " + debugLog.join(" | ")));
+        position = found;
+    }
 }
 
 QTEST_MAIN(TestWidgetView)
