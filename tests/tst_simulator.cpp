@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -162,6 +163,7 @@ private slots:
     void reopeningThePortKeepsTheLink();
     void linkPathPointsToThePort();
     void fixtureSetsAndRestoresEnvironment();
+    void executableServesUntilTerminated();
 };
 
 void TestSimulator::answers_data()
@@ -581,6 +583,43 @@ void TestSimulator::fixtureSetsAndRestoresEnvironment()
     }
     QCOMPARE(qgetenv("KESTROVA_PORTS"), QByteArray("before"));
     QVERIFY(!qEnvironmentVariableIsSet("TMPDIR"));
+}
+
+void TestSimulator::executableServesUntilTerminated()
+{
+    const QString program = qEnvironmentVariable("KESTROVA_BUILD_DIR") + QStringLiteral("/simulator/kestrova-simulator");
+    if (!QFileInfo(program).isExecutable())
+        QSKIP("kestrova-simulator is not built");
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("module"));
+    const QString logPath = dir.filePath(QStringLiteral("frames.log"));
+    QProcess simulator;
+    simulator.start(program, {QStringLiteral("--product"), QStringLiteral("range"), QStringLiteral("--link"), link,
+                              QStringLiteral("--log"), logPath, QStringLiteral("--release"), QStringLiteral("0.8.0")});
+    QVERIFY(simulator.waitForReadyRead(5000));
+    const QString slave = QString::fromLocal8Bit(simulator.readLine()).trimmed();
+    QCOMPARE(QFileInfo(link).symLinkTarget(), slave);
+
+    Host host(link);
+    QVERIFY(host.open());
+    const Answer release = host.request(0x49);
+    QCOMPARE(release.payload.toHex(), QByteArray("00000800")); // build 0, minor 8, major 0
+    QCOMPARE(host.request(0x28).payload.size(), 8);
+    host.close();
+
+    simulator.terminate();
+    QVERIFY(simulator.waitForFinished(5000));
+    QCOMPARE(simulator.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(simulator.exitCode(), 0);
+    QVERIFY(!QFileInfo(link).isSymLink());
+
+    QFile log(logPath);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    QCOMPARE(lines.size(), 3); // two frames and the empty rest after the last line break
+    QCOMPARE(lines[0].split(' ').mid(1).join(), commandFrame(0x49).toHex());
+    QCOMPARE(lines[1].split(' ').mid(1).join(), commandFrame(0x28).toHex());
+    QVERIFY(lines[0].split(' ').value(0).toLongLong() <= lines[1].split(' ').value(0).toLongLong());
 }
 
 QTEST_GUILESS_MAIN(TestSimulator)
