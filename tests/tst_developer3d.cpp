@@ -1,4 +1,6 @@
 #include "InfoDistance.h"
+#include "SimulatedAcquisition.h"
+#include "ViewRules.h"
 #include "Settings.h"
 #include "WidgetDeveloper3D.h"
 #include "WidgetDeveloper3D1_1.h"
@@ -149,6 +151,8 @@ private slots:
     void resizeFillsTablesAndStoresGeometry();
     void moveStoresNothing();
     void geometryIsRestored();
+    void showsFramesOfTheSimulatedModule_data();
+    void showsFramesOfTheSimulatedModule();
 };
 
 void TestDeveloper3D::init()
@@ -581,6 +585,80 @@ void TestDeveloper3D::geometryIsRestored()
     windows.setDeveloperWidth(900);
     developer.settings.notifyConfigLoaded();
     QCOMPARE(developer.view->geometry(), QRect(30, 40, 900, 500));
+}
+
+void TestDeveloper3D::showsFramesOfTheSimulatedModule_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::newRow("3x3") << 3;
+    QTest::newRow("5x5") << 5;
+    QTest::newRow("8x8") << 8;
+}
+
+// Frames of the simulated imager, with its valid pixel region set to the view's field, through the
+// real device link and acquisition loop; the 8 by 8 picture goes to the screenshots folder.
+void TestDeveloper3D::showsFramesOfTheSimulatedModule()
+{
+    QFETCH(int, n);
+    SimulatedAcquisition acquisition(SimulatedModule::Product::Imager);
+    acquisition.module().setValidPixelRegion(uint8_t(n), uint8_t(n));
+    QVERIFY(acquisition.open());
+    Settings& settings = acquisition.settings();
+    settings.setPixelInfoShown(true);
+    std::unique_ptr<WidgetDeveloper3D> view(newView(n, &settings));
+    view->setGeometry(20, 40, 1047, 640);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+
+    std::vector<uint32_t> distance, amplitude;
+    connect(&acquisition.device(), &ComLib::Communication_IF::receivedDistanceAmplitude, view.get(),
+            [&](const uint32_t* distances, const uint32_t* amplitudes, uint count) {
+                distance.assign(distances, distances + count);
+                amplitude.assign(amplitudes, amplitudes + count);
+            });
+    connect(&acquisition.device(), &ComLib::Communication_IF::receivedDistanceAmplitude, view.get(),
+            &WidgetDeveloper3D::getDistanceAmplitude);
+    QVERIFY(acquisition.acquire(2));
+
+    auto* table = view->findChild<QTableWidget*>("tableWidgetDistance");
+    const int middle = n / 2;
+    const QRect cell = table->visualItemRect(table->item(middle, middle));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    view->showPixelInfo(true);
+    InfoDistance* panel = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        panel = panel ? panel : qobject_cast<InfoDistance*>(widget);
+    panel->move(view->frameGeometry().right() + 10, 40);
+    QVERIFY(acquisition.acquire(6));
+
+    QCOMPARE(int(distance.size()), n * n);
+    auto* amplitudes = view->findChild<QTableWidget*>("tableWidgetAmplitude");
+    WidgetPointCloud* distancePlot =
+        qobject_cast<WidgetPointCloud*>(view->findChild<QLayout*>("hLayoutDistance")->itemAt(0)->widget());
+    int plotted = 0;
+    for (int k = 0; k < n * n; ++k) {
+        const ViewRules::Cell at = ViewRules::cellOfPixel(k, n);
+        QCOMPARE(table->item(at.row, at.column)->text(), ViewRules::distanceCellText(int(distance[k])));
+        QCOMPARE(amplitudes->item(at.row, at.column)->text(), ViewRules::amplitudeCellText(int(amplitude[k])));
+        const double height = (double(distance[k]) - 1000) * 10 / 19000;
+        if (height > 0 && height < 10) {
+            QCOMPARE(distancePlot->height(k % n, k / n), height);
+            ++plotted;
+        }
+    }
+    QVERIFY(plotted > 0);
+    const int selected = ViewRules::pixelIndexOfCell(middle, middle, n);
+    QCOMPARE(panel->findChild<QLabel*>("lHeader")->text(), ViewRules::pixelCaption(middle, middle, n));
+    const int selectedMm = distanceToMmRounded(distance[selected]);
+    if (selectedMm <= 30000)
+        QCOMPARE(panel->findChild<QLabel*>("lDistance")->text(), QStringLiteral("%1 mm").arg(selectedMm));
+
+    if (n == 8) {
+        const QString path = saveScreenshot(view->frameGeometry().united(panel->frameGeometry()),
+                                            "WidgetDeveloper3D_simulated.png");
+        if (!path.isEmpty())
+            qInfo("screenshot: %s", qPrintable(path));
+    }
 }
 
 QTEST_MAIN(TestDeveloper3D)
