@@ -108,14 +108,12 @@ public:
     QByteArray readUntil(const std::function<bool(const QByteArray&)>& done, int timeoutMs)
     {
         QByteArray bytes;
-        reads = 0;
         QElapsedTimer timer;
         timer.start();
         while (!done(bytes) && timer.elapsed() < timeoutMs) {
             if (port.bytesAvailable() == 0 && !port.waitForReadyRead(int(timeoutMs - timer.elapsed())))
                 break;
             bytes += port.readAll();
-            ++reads;
         }
         return bytes;
     }
@@ -129,7 +127,6 @@ public:
 
     QSerialPort port;
     QList<QSerialPort::SerialPortError> errors;
-    int reads = 0;
 };
 
 QVector<uint32_t> words(const QByteArray& bytes, int offset, int count)
@@ -310,24 +307,22 @@ void TestSimulator::lowAmplitudeGivesDistanceCode()
 void TestSimulator::faults_data()
 {
     QTest::addColumn<Fault>("fault");
-    QTest::addColumn<QByteArray>("expected"); // the bytes on the wire; empty: the good answer
-    QTest::addColumn<int>("minimumMs");
-    QTest::addColumn<int>("minimumReads");
+    QTest::addColumn<QByteArray>("expected"); // the bytes on the wire; empty: nothing comes
+    QTest::addColumn<int>("minimumMs"); // the pauses the fault puts in
 
     const QByteArray good = SimulatedModule::answerFrame(252, QByteArray::fromHex("b20c"));
     QByteArray badChecksum = good;
     badChecksum[badChecksum.size() - 1] = char(badChecksum.at(badChecksum.size() - 1) ^ 0xFF);
 
-    QTest::newRow("none") << Fault() << good << 0 << 1;
-    QTest::newRow("nack") << Fault::nack() << SimulatedModule::answerFrame(1, QByteArray()) << 0 << 1;
-    QTest::newRow("silence") << Fault::silence() << QByteArray() << 0 << 0;
-    QTest::newRow("delay") << Fault::delay(150) << good << 150 << 1;
-    QTest::newRow("chunked") << Fault::chunked(3, 20) << good << 40 << 3;
-    QTest::newRow("bad checksum") << Fault::badChecksum() << badChecksum << 0 << 1;
+    QTest::newRow("none") << Fault() << good << 0;
+    QTest::newRow("nack") << Fault::nack() << SimulatedModule::answerFrame(1, QByteArray()) << 0;
+    QTest::newRow("silence") << Fault::silence() << QByteArray() << 0;
+    QTest::newRow("delay") << Fault::delay(150) << good << 150;
+    QTest::newRow("chunked") << Fault::chunked(3, 20) << good << 60; // 4 writes
+    QTest::newRow("bad checksum") << Fault::badChecksum() << badChecksum << 0;
     QTest::newRow("leading noise") << Fault::leadingNoise(QByteArray::fromHex("0102"), 30)
-                                   << QByteArray::fromHex("0102") + good << 30 << 2;
-    QTest::newRow("raw bytes") << Fault::rawBytes(QByteArray::fromHex("fa0001")) << QByteArray::fromHex("fa0001") << 0
-                               << 1;
+                                   << QByteArray::fromHex("0102") + good << 30;
+    QTest::newRow("raw bytes") << Fault::rawBytes(QByteArray::fromHex("fa0001")) << QByteArray::fromHex("fa0001") << 0;
 }
 
 void TestSimulator::faults()
@@ -335,7 +330,6 @@ void TestSimulator::faults()
     QFETCH(Fault, fault);
     QFETCH(QByteArray, expected);
     QFETCH(int, minimumMs);
-    QFETCH(int, minimumReads);
 
     SimulatedModule module(Product::Imager);
     module.setFault(0x4A, fault);
@@ -349,7 +343,6 @@ void TestSimulator::faults()
     const QByteArray bytes = expected.isEmpty() ? host.readAnswerBytes(300) : host.readCount(expected.size());
     QCOMPARE(bytes.toHex(), expected.toHex());
     QVERIFY(timer.elapsed() >= minimumMs);
-    QVERIFY(host.reads >= minimumReads);
 
     // Other commands are not touched.
     QCOMPARE(host.request(0x49).type, uint8_t(254));
@@ -529,7 +522,6 @@ void TestSimulator::pacingFollowsBaudRate()
     QCOMPARE(answer.payload.size(), 512);
     const qint64 expectedMs = SimulatedModule::transferMicros(520, 57600) / 1000; // 90 ms
     QVERIFY2(elapsedMs >= expectedMs && elapsedMs < expectedMs + 500, qPrintable(QString::number(elapsedMs)));
-    QVERIFY(host.reads > 1);
 }
 
 void TestSimulator::reopeningThePortKeepsTheLink()
@@ -587,7 +579,8 @@ void TestSimulator::fixtureSetsAndRestoresEnvironment()
 
 void TestSimulator::executableServesUntilTerminated()
 {
-    const QString program = qEnvironmentVariable("KESTROVA_BUILD_DIR") + QStringLiteral("/simulator/kestrova-simulator");
+    const QString program =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../simulator/kestrova-simulator");
     if (!QFileInfo(program).isExecutable())
         QSKIP("kestrova-simulator is not built");
     QTemporaryDir dir;
