@@ -75,7 +75,7 @@ Answer parseAnswer(const QByteArray& frame)
 class Host
 {
 public:
-    explicit Host(const QString& path)
+    explicit Host(const QString& path = QString())
     {
         port.setPortName(path);
         port.setBaudRate(921600);
@@ -86,6 +86,14 @@ public:
     }
 
     bool open() { return port.open(QIODevice::ReadWrite); }
+    // Starts the module and opens its port.
+    bool attach(SimulatedModule& module)
+    {
+        if (!module.start())
+            return false;
+        port.setPortName(module.portPath());
+        return open();
+    }
     void close() { port.close(); }
 
     void send(const QByteArray& bytes)
@@ -225,9 +233,8 @@ void TestSimulator::answers()
     SimulatedModule module(product);
     module.setFirmwareRelease(1, 2, 3);
     module.setTemperature(-1234);
-    QVERIFY(module.start());
-    Host host(module.portPath());
-    QVERIFY(host.open());
+    Host host;
+    QVERIFY(host.attach(module));
 
     const Answer answer = host.request(code, payload);
     QVERIFY(answer.crcValid);
@@ -240,9 +247,8 @@ void TestSimulator::answers()
 void TestSimulator::dcsWidthFollowsMode()
 {
     SimulatedModule module(Product::Imager);
-    QVERIFY(module.start());
-    Host host(module.portPath());
-    QVERIFY(host.open());
+    Host host;
+    QVERIFY(host.attach(module));
 
     QCOMPARE(host.request(0x04, QByteArray::fromHex("01")).type, uint8_t(0));
     QCOMPARE(host.request(0x23).payload.size(), 64 * 24);
@@ -253,9 +259,8 @@ void TestSimulator::dcsWidthFollowsMode()
 void TestSimulator::sceneIsSmoothAndAmplitudeFollowsIntegrationTime()
 {
     SimulatedModule module(Product::Imager);
-    QVERIFY(module.start());
-    Host host(module.portPath());
-    QVERIFY(host.open());
+    Host host;
+    QVERIFY(host.attach(module));
 
     QCOMPARE(host.request(0x00, QByteArray::fromHex("00c800")).type, uint8_t(0)); // 200 us
     const QByteArray shortFrame = host.request(0x28).payload;
@@ -283,9 +288,8 @@ void TestSimulator::sceneIsSmoothAndAmplitudeFollowsIntegrationTime()
 void TestSimulator::lowAmplitudeGivesDistanceCode()
 {
     SimulatedModule module(Product::Imager);
-    QVERIFY(module.start());
-    Host host(module.portPath());
-    QVERIFY(host.open());
+    Host host;
+    QVERIFY(host.attach(module));
 
     for (uint16_t time : {uint16_t(0), uint16_t(500), uint16_t(3000)}) {
         QByteArray payload(3, '\0');
@@ -333,9 +337,8 @@ void TestSimulator::faults()
 
     SimulatedModule module(Product::Imager);
     module.setFault(0x4A, fault);
-    QVERIFY(module.start());
-    Host host(module.portPath());
-    QVERIFY(host.open());
+    Host host;
+    QVERIFY(host.attach(module));
 
     QElapsedTimer timer;
     timer.start();
@@ -354,9 +357,8 @@ void TestSimulator::faultAppliesOnlyAsOftenAsAsked()
     Fault fault = Fault::nack();
     fault.times = 2;
     module.setFault(0x40, fault);
-    QVERIFY(module.start());
-    Host host(module.portPath());
-    QVERIFY(host.open());
+    Host host;
+    QVERIFY(host.attach(module));
 
     QCOMPARE(host.request(0x40, QByteArray::fromHex("01")).type, uint8_t(1));
     QVERIFY(!module.chipEnabled()); // a refused command is not carried out
@@ -372,9 +374,8 @@ void TestSimulator::faultAppliesOnlyAsOftenAsAsked()
 void TestSimulator::logKeepsEveryFrameInOrder()
 {
     SimulatedModule module(Product::Imager);
-    QVERIFY(module.start());
-    Host host(module.portPath());
-    QVERIFY(host.open());
+    Host host;
+    QVERIFY(host.attach(module));
 
     QByteArray corrupted = commandFrame(0x4A);
     corrupted[13] = char(corrupted.at(13) ^ 0x01);
@@ -440,9 +441,8 @@ void TestSimulator::firmwareDownload()
     QFETCH(bool, stored);
 
     SimulatedModule module(Product::Imager);
-    QVERIFY(module.start());
-    Host host(module.portPath());
-    QVERIFY(host.open());
+    Host host;
+    QVERIFY(host.attach(module));
     const QByteArray image = QByteArray("firmware!!!!").left(int(size));
 
     if (prepare)
@@ -460,9 +460,8 @@ void TestSimulator::firmwareDownload()
 void TestSimulator::calibrationImageIsGivenBack()
 {
     SimulatedModule module(Product::Imager);
-    QVERIFY(module.start());
-    Host host(module.portPath());
-    QVERIFY(host.open());
+    Host host;
+    QVERIFY(host.attach(module));
     const QByteArray factory = module.calibrationImage();
     QCOMPARE(factory.size(), 1676);
 
@@ -492,9 +491,8 @@ void TestSimulator::calibrationImageIsGivenBack()
 void TestSimulator::registersAreKept()
 {
     SimulatedModule module(Product::Imager);
-    QVERIFY(module.start());
-    Host host(module.portPath());
-    QVERIFY(host.open());
+    Host host;
+    QVERIFY(host.attach(module));
 
     QCOMPARE(host.request(0x4C, QByteArray::fromHex("1203ab")).type, uint8_t(0));
     QCOMPARE(host.request(0x4C, QByteArray::fromHex("1303cd")).type, uint8_t(0));
@@ -511,9 +509,8 @@ void TestSimulator::pacingFollowsBaudRate()
 
     SimulatedModule module(Product::Imager);
     module.setBaudRate(57600);
-    QVERIFY(module.start());
-    Host host(module.portPath());
-    QVERIFY(host.open());
+    Host host;
+    QVERIFY(host.attach(module));
 
     QElapsedTimer timer;
     timer.start();
