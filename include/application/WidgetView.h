@@ -9,6 +9,8 @@
 #include <QList>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 
 class ApplicationContext;
 class Settings;
@@ -75,6 +77,7 @@ private:
     void setupProduct();
     bool reconnect();
     bool resendImagerSettings();
+    bool runWhileOpen(std::initializer_list<std::function<void()>> steps);
     void showStartLook(bool start);
     void showActiveViewOnly();
     int manualIntegrationTime() const;

@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 const char *const startText = "Start";
@@ -185,34 +187,33 @@ void WidgetView::on_pbGetVideo_clicked()
 
 bool WidgetView::reconnect()
 {
-    // Every blocking call spins the event loop: the page may be closed or the port shut meanwhile.
     const QPointer<WidgetView> alive(this);
-    const auto usable = [&alive, this] { return !alive.isNull() && device->isOpen(); };
-
     device->getDeviceList();
     if (!alive || !device->openDevice(0) || !alive)
         return false;
     lastError = ERROR_NONE;
 
-    device->setChipEnable(true);
-    if (!usable())
-        return false;
     uint major = 0;
     uint build = 0;
     uint minor = 0;
-    device->getFirmwareRelease(major, build, minor);
-    if (!usable())
-        return false;
-    settings->setFirmwareVersion(static_cast<int>(major), static_cast<int>(build), minor);
-    ui->lFW->setText(settings->firmwareVersion());
-    device->getValidPixelRegion();
-    if (!usable())
-        return false;
-    ui->cbPixelInfo->setEnabled(true);
-    settings->setFirmwareVersion(static_cast<int>(major), static_cast<int>(build), minor);
-
+    const auto storeFirmwareVersion = [&] {
+        settings->setFirmwareVersion(static_cast<int>(major), static_cast<int>(build), minor);
+    };
+    const bool reopened = runWhileOpen({
+        [this] { device->setChipEnable(true); },
+        [&] { device->getFirmwareRelease(major, build, minor); },
+        [&] {
+            storeFirmwareVersion();
+            ui->lFW->setText(settings->firmwareVersion());
+            device->getValidPixelRegion();
+        },
+        [&] {
+            ui->cbPixelInfo->setEnabled(true);
+            storeFirmwareVersion();
+        },
+    });
     // The range product starts with the next press.
-    if (settings->moduleIndex() == 0)
+    if (!reopened || settings->moduleIndex() == 0)
         return false;
     if (!resendImagerSettings())
         return false;
@@ -223,28 +224,34 @@ bool WidgetView::reconnect()
 
 bool WidgetView::resendImagerSettings()
 {
-    const QPointer<WidgetView> alive(this);
-    const auto usable = [&alive, this] { return !alive.isNull() && device->isOpen(); };
+    return runWhileOpen({
+        [this] { device->setIntegrationTime3d(0, static_cast<uint16_t>(settings->intTime.integrationTime())); },
+        [this] {
+            settings->intTime.setAutomaticAvailable(true);
+            panelModulation->setFrequencyFixed(true);
+        },
+        [this] { device->setIntegrationMode(SettingsRules::integrationMode(settings->intTime.isAutomatic())); },
+        [this] { device->setIntegrationTime3d(0, static_cast<uint16_t>(manualIntegrationTime())); },
+        [this] {
+            device->setFilter(SettingsRules::sentThreshold(settings->filter.threshold()),
+                              static_cast<uint16_t>(settings->filter.factor()));
+        },
+        [this] {
+            device->setModulationFrequency(SettingsRules::sentFrequencyIndex(settings->modulation.frequencyIndex()));
+        },
+    });
+}
 
-    device->setIntegrationTime3d(0, static_cast<uint16_t>(settings->intTime.integrationTime()));
-    if (!usable())
-        return false;
-    settings->intTime.setAutomaticAvailable(true);
-    panelModulation->setFrequencyFixed(true);
-    if (!usable())
-        return false;
-    device->setIntegrationMode(SettingsRules::integrationMode(settings->intTime.isAutomatic()));
-    if (!usable())
-        return false;
-    device->setIntegrationTime3d(0, static_cast<uint16_t>(manualIntegrationTime()));
-    if (!usable())
-        return false;
-    device->setFilter(SettingsRules::sentThreshold(settings->filter.threshold()),
-                      static_cast<uint16_t>(settings->filter.factor()));
-    if (!usable())
-        return false;
-    device->setModulationFrequency(SettingsRules::sentFrequencyIndex(settings->modulation.frequencyIndex()));
-    return usable();
+bool WidgetView::runWhileOpen(std::initializer_list<std::function<void()>> steps)
+{
+    // Every blocking call spins the event loop: the page may be closed or the port shut meanwhile.
+    const QPointer<WidgetView> alive(this);
+    for (const std::function<void()> &step : steps) {
+        step();
+        if (!alive || !device->isOpen())
+            return false;
+    }
+    return true;
 }
 
 void WidgetView::startVideo()
