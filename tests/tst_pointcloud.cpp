@@ -2,13 +2,6 @@
 #include "FunctionDistance.h"
 #include "Settings.h"
 #include "WidgetPointCloud.h"
-#include "WidgetPointCloud1_1.h"
-#include "WidgetPointCloud2_2.h"
-#include "WidgetPointCloud3_3.h"
-#include "WidgetPointCloud4_4.h"
-#include "WidgetPointCloud5_5.h"
-#include "WidgetPointCloud6_6.h"
-#include "WidgetPointCloud7_7.h"
 
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -30,20 +23,6 @@ void collectDebug(QtMsgType type, const QMessageLogContext& context, const QStri
     if (type == QtDebugMsg)
         debugLines.append(message);
     previousHandler(type, context, message);
-}
-
-WidgetPointCloud* makePlot(int n, Settings* settings, int mode)
-{
-    switch (n) {
-    case 1: return new WidgetPointCloud1_1(settings, mode);
-    case 2: return new WidgetPointCloud2_2(settings, mode);
-    case 3: return new WidgetPointCloud3_3(settings, mode);
-    case 4: return new WidgetPointCloud4_4(settings, mode);
-    case 5: return new WidgetPointCloud5_5(settings, mode);
-    case 6: return new WidgetPointCloud6_6(settings, mode);
-    case 7: return new WidgetPointCloud7_7(settings, mode);
-    default: return new WidgetPointCloud(settings, mode);
-    }
 }
 
 Qwt3D::SurfacePlot* surfaceOf(WidgetPointCloud* widget)
@@ -149,7 +128,7 @@ void TestPointCloud::family()
     QFETCH(int, n);
     QFETCH(QString, className);
 
-    std::unique_ptr<WidgetPointCloud> widget(makePlot(n, settings.get(), 0));
+    std::unique_ptr<WidgetPointCloud> widget(WidgetPointCloud::create(n, settings.get(), 0));
     QCOMPARE(QString(widget->metaObject()->className()), className);
     QCOMPARE(widget->objectName(), className);
     QCOMPARE(widget->gridSize(), n);
@@ -212,7 +191,7 @@ void TestPointCloud::savesPictureOnRightRelease()
     QFETCH(int, n);
     QFETCH(int, style);
 
-    std::unique_ptr<WidgetPointCloud> widget(makePlot(n, settings.get(), 0));
+    std::unique_ptr<WidgetPointCloud> widget(WidgetPointCloud::create(n, settings.get(), 0));
     widget->setMinZMM(1000);
     widget->setMaxZMM(20000);
     widget->setStyle(style);
@@ -372,17 +351,17 @@ void TestPointCloud::shortFrameReadsOnlyWhatItHolds()
 
 void TestPointCloud::longFrameReadsOnlyTheField()
 {
-    WidgetPointCloud3_3 widget(settings.get(), 1);
-    widget.setMinZ(0);
-    widget.setMaxZ(8000);
+    std::unique_ptr<WidgetPointCloud> widget(WidgetPointCloud::create(3, settings.get(), 1));
+    widget->setMinZ(0);
+    widget->setMaxZ(8000);
     std::vector<uint32_t> frame(64);
     for (int k = 0; k < 64; ++k)
         frame[k] = 400 * (k + 1);
-    widget.setData(frame.data(), frame.size());
-    QCOMPARE(widget.height(0, 0), 0.5);
-    QCOMPARE(widget.height(2, 0), 1.5);
-    QCOMPARE(widget.height(0, 1), 2.0);
-    QCOMPARE(widget.height(2, 2), 4.5);
+    widget->setData(frame.data(), frame.size());
+    QCOMPARE(widget->height(0, 0), 0.5);
+    QCOMPARE(widget->height(2, 0), 1.5);
+    QCOMPARE(widget->height(0, 1), 2.0);
+    QCOMPARE(widget->height(2, 2), 4.5);
 }
 
 void TestPointCloud::legendLimits_data()
@@ -531,7 +510,7 @@ void TestPointCloud::barHalfWidth()
 {
     QFETCH(int, n);
     QFETCH(double, halfWidth);
-    std::unique_ptr<WidgetPointCloud> widget(makePlot(n, settings.get(), 1));
+    std::unique_ptr<WidgetPointCloud> widget(WidgetPointCloud::create(n, settings.get(), 1));
     widget->setMinZ(0);
     widget->setMaxZ(10000);
     widget->show();

@@ -28,6 +28,9 @@ public:
     WidgetPointCloud(Settings* settings, int mode, QWidget* parent = nullptr);
     ~WidgetPointCloud() override;
 
+    // The plot class built for an n by n field; any n outside 1 to 7 gives the 8 by 8 plot.
+    static WidgetPointCloud* create(int gridSize, Settings* settings, int mode, QWidget* parent = nullptr);
+
     int gridSize() const { return mGridSize; }
 
     void setData(const uint32_t* values, uint count);

@@ -4,6 +4,13 @@
 #include "FunctionDistance.h"
 #include "RangedSurfacePlot.h"
 #include "Settings.h"
+#include "WidgetPointCloud1_1.h"
+#include "WidgetPointCloud2_2.h"
+#include "WidgetPointCloud3_3.h"
+#include "WidgetPointCloud4_4.h"
+#include "WidgetPointCloud5_5.h"
+#include "WidgetPointCloud6_6.h"
+#include "WidgetPointCloud7_7.h"
 #include "ui_WidgetPointCloud.h"
 
 #include <QDebug>
@@ -104,6 +111,20 @@ WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent
     function = std::make_unique<FunctionDistance>(grid, plot);
 
     updateGUI();
+}
+
+WidgetPointCloud* WidgetPointCloud::create(int gridSize, Settings* settings, int mode, QWidget* parent)
+{
+    switch (gridSize) {
+    case 1: return new WidgetPointCloud1_1(settings, mode, parent);
+    case 2: return new WidgetPointCloud2_2(settings, mode, parent);
+    case 3: return new WidgetPointCloud3_3(settings, mode, parent);
+    case 4: return new WidgetPointCloud4_4(settings, mode, parent);
+    case 5: return new WidgetPointCloud5_5(settings, mode, parent);
+    case 6: return new WidgetPointCloud6_6(settings, mode, parent);
+    case 7: return new WidgetPointCloud7_7(settings, mode, parent);
+    default: return new WidgetPointCloud(settings, mode, parent);
+    }
 }
 
 WidgetPointCloud::~WidgetPointCloud()
