@@ -67,7 +67,8 @@ WidgetView::WidgetView(ApplicationContext *context, QWidget *parent)
 
     controllerFilter.requestCompensation(true);
 
-    // The recording window is built here, before the developer views, once it exists.
+    // Hook of the recording window: built here, before the developer views; its captureClicked()
+    // goes to on_pbGetVideo_clicked() and videoClicked(bool) to its videoClicked(bool).
     createDeveloperViews();
     createPanels(context);
     setupProduct();
@@ -258,6 +259,7 @@ void WidgetView::startVideo()
 {
     showStartLook(false);
     settings->start();
+    // Hook of the recording window: while it is shown, its frame slot is connected here, once.
     emit videoClicked(true);
 }
 
@@ -284,7 +286,7 @@ void WidgetView::showStartLook(bool start)
 void WidgetView::showLogDialog(bool)
 {
     stopVideo();
-    // The recording window is connected to started() and shown here once it exists.
+    // Hook of the recording window: Settings::started() to its resetCurrentIndex(), then show it.
 }
 
 void WidgetView::updateControlls()
