@@ -182,8 +182,9 @@ void WidgetView::on_pbGetVideo_clicked()
     }
     const QPointer<WidgetView> alive(this);
     const bool started = reconnect();
+    // A capture button that changed its look on its own press follows the page's real state again.
     if (alive && !started)
-        emit videoClicked(false);
+        emit videoClicked(ui->pbGetVideo->text() != startText);
 }
 
 bool WidgetView::reconnect()
