@@ -153,6 +153,7 @@ private slots:
     void pixelInfoFollowsDeveloperView();
     void buttonInertWhileLockedOrUpdating();
     void configLoadChangesMode();
+    void modeChangeWhileRunning();
     void portClosedDuringReconnect();
     void pageDeletedDuringReconnect();
     void systemInfoTitle();
@@ -380,6 +381,24 @@ void TestWidgetView::configLoadChangesMode()
     QCOMPARE(rig.wire().mid(rig.wire().size() - 2), (QStringList{"00 0 700", "05 1"}));
     QCOMPARE(rig.framedViews(), QList<QWidget *>{rig.window<WidgetFrame3D>()});
     QVERIFY(!rig.pixelInfo()->isEnabled());
+}
+
+void TestWidgetView::modeChangeWhileRunning()
+{
+    PageRig rig(true);
+    rig.press();
+    QCOMPARE(rig.shownViews(), QList<QWidget *>{rig.developerView(8)});
+    QVERIFY(rig.streamFrames(2));
+
+    rig.settings.setDeveloper(false);
+    rig.settings.notifyConfigLoaded();
+
+    QVERIFY(rig.settings.isRunning());
+    QWidget *frameView = rig.window<WidgetFrame3D>();
+    QCOMPARE(rig.shownViews(), QList<QWidget *>{frameView});
+    QCOMPARE(rig.framedViews(), QList<QWidget *>{frameView});
+    QVERIFY(rig.streamFrames(3));
+    rig.press();
 }
 
 void TestWidgetView::portClosedDuringReconnect()
