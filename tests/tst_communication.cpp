@@ -206,6 +206,19 @@ private slots:
         QVERIFY(sent.at(1).msecs - sent.at(0).msecs >= 290);
     }
 
+    // A slot of an answer signal runs inside the port's read notification; its own command must still be answered.
+    void blockingCommandFromAnAnswerSlot()
+    {
+        OpenLink link;
+        QVERIFY(link.opened);
+        QList<ErrorNumber_e> results;
+        connect(&link.device, &ComLib::Communication_IF::receivedTemperature, this,
+                [&link, &results](int16_t) { results << link.device.setChipEnable(1); });
+        link.device.getTemperature();
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 3000);
+        QCOMPARE(results.first(), ERROR_NONE);
+    }
+
     void openingAndClosingReportNoError()
     {
         ModuleFixture fixture;

@@ -25,6 +25,9 @@ public:
     void processRxBuffer(QByteArray* buffer);
     // Forgets a frame whose command has timed out, so a stray start byte cannot stall the link.
     void discardPartialFrame();
+    // While a receivedData slot runs, the port does not signal readyRead again: a command waiting
+    // inside that slot fetches its answer here.
+    void readPendingData();
     void close() override;
 
 signals:

@@ -415,7 +415,10 @@ ErrorNumber_e Communication::sendCommand(uint8_t frame[14], bool blocking)
 void Communication::waitWhile(const std::function<bool()>& condition)
 {
     while (condition())
+    {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        serialConnection->readPendingData();
+    }
 }
 
 ErrorNumber_e Communication::sendCommandCode(uint8_t code, bool blocking)

@@ -98,6 +98,12 @@ void SerialConnection::discardPartialFrame()
     frameLength = 0;
 }
 
+void SerialConnection::readPendingData()
+{
+    if (bytesAvailable() > 0)
+        readRxData();
+}
+
 void SerialConnection::close()
 {
     QSerialPort::close();
