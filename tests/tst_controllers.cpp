@@ -4,6 +4,7 @@
 #include "ControllerIntegrationTime.h"
 #include "ControllerLog.h"
 #include "ControllerModulation.h"
+#include "DeviceManager.h"
 #include "ModuleFixture.h"
 #include "comlib/CommandCode.h"
 
@@ -280,6 +281,29 @@ private slots:
         controllerLog.requestLogging();
         QCOMPARE(ready.count(), 2);
         controllerLog.resume();
+    }
+
+    void deviceManagerSwitchesTheChip()
+    {
+        DeviceManager manager(context.get());
+        manager.start();
+        QVERIFY(module().chipEnabled());
+        manager.stop();
+        QVERIFY(!module().chipEnabled());
+        QCOMPARE(module().receivedCommandCodes(),
+                 (QList<uint8_t>{ComLib::COMMAND_SET_CHIP_ENABLE, ComLib::COMMAND_SET_CHIP_ENABLE}));
+        // The port is closed: a further command fails without reaching the module.
+        QVERIFY(context->device.setChipEnable(1) != ERROR_NONE);
+        QCOMPARE(module().receivedCommandCodes().size(), 2);
+    }
+
+    void contextDestructorLine()
+    {
+        debugLines.clear();
+        qInstallMessageHandler(collectDebug);
+        context.reset();
+        qInstallMessageHandler(nullptr);
+        QVERIFY(debugLines.contains("***ApplicationContext destroyed"));
     }
 
     void destructorLines()

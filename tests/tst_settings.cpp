@@ -160,6 +160,7 @@ private slots:
         QFETCH(int, rounded);
         QCOMPARE(distanceToMm(value), mm);
         QCOMPARE(distanceToMmRounded(value), rounded);
+        QCOMPARE(distanceToInch(value), mm * 0.0393701);
     }
 };
 
