@@ -371,6 +371,21 @@ private slots:
         }
         ApplicationContext context;
         QVERIFY(!SettingsManager(&context).loadConfig(writeFile("huge.xml", QByteArray(2 * 1024 * 1024, ' '))));
+        // A pipe would block the reader for ever.
+        const QString fifo = dir.filePath("pipe.xml");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(!SettingsManager(&context).loadConfig(fifo));
+    }
+
+    void symlinkOutsideTheTemporaryDirectoryIsFollowed()
+    {
+        const QString target = writeFile("linked_target.xml",
+                                         configText("<integration_TOF><value>5</value></integration_TOF>").toUtf8());
+        const QString link = dir.filePath("link.xml");
+        QVERIFY(QFile::link(target, link));
+        ApplicationContext context;
+        QVERIFY(SettingsManager(&context).loadConfig(link));
+        QCOMPARE(context.settings.intTime.integrationTime(), 5);
     }
 
     void debugLinesOfTheReader()

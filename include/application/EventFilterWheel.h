@@ -11,7 +11,6 @@ class EventFilterWheel : public QObject
 public:
     explicit EventFilterWheel(QObject *parent = nullptr);
 
-protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 

@@ -28,19 +28,22 @@ bool isInSharedTemporaryDirectory(const QString &fileName)
     return QFileInfo(fileName).absoluteDir() == QDir(QDir::tempPath());
 }
 
-// Opens without following a symlink and, in the temporary directory, only a file of our own.
+// Only regular files of bounded size; in the shared temporary directory also no symlink and
+// nothing another user planted there.
 bool openForReading(QFile &file, const QString &fileName)
 {
     if (fileName.startsWith(QLatin1Char(':'))) {
         file.setFileName(fileName);
         return file.size() <= maxConfigFileSize && file.open(QIODevice::ReadOnly);
     }
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const bool shared = isInSharedTemporaryDirectory(fileName);
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (shared ? O_NOFOLLOW : 0);
+    const int fd = ::open(QFile::encodeName(fileName).constData(), flags);
     if (fd < 0)
         return false;
     struct stat status;
     const bool acceptable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= maxConfigFileSize
-        && (status.st_uid == ::geteuid() || !isInSharedTemporaryDirectory(fileName));
+        && (!shared || status.st_uid == ::geteuid());
     if (!acceptable || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;
@@ -130,7 +133,7 @@ SettingsManager::~SettingsManager()
 void SettingsManager::saveConfig(const QString &fileName)
 {
     const bool shared = isInSharedTemporaryDirectory(fileName);
-    if (QFileInfo(fileName).isSymLink()) {
+    if (shared && QFileInfo(fileName).isSymLink()) {
         qWarning() << "saveConfig: not following the symbolic link" << fileName;
         return;
     }
