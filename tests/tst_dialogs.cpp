@@ -20,8 +20,7 @@ void collectDebug(QtMsgType, const QMessageLogContext &, const QString &message)
 
 QImage pictureOf(const QLabel *label)
 {
-    const QPixmap *pixmap = label->pixmap();
-    return pixmap ? pixmap->toImage() : QImage();
+    return label->pixmap(Qt::ReturnByValue).toImage();
 }
 
 } // namespace
