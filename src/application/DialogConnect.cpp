@@ -1,0 +1,111 @@
+#include "DialogConnect.h"
+
+#include "ApplicationContext.h"
+#include "DialogOK.h"
+#include "StLinkTool.h"
+#include "ui_DialogConnect.h"
+
+#include <QDebug>
+#include <QFileDialog>
+#include <QPixmap>
+#include <QProcess>
+#include <QSplashScreen>
+#include <QTimer>
+
+DialogConnect::DialogConnect(ApplicationContext *context, QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::DialogConnect)
+    , settings(&context->settings)
+    , device(&context->device)
+{
+    ui->setupUi(this);
+    ui->lMessage->setText("Please select the device to connect");
+}
+
+DialogConnect::~DialogConnect()
+{
+    qDebug() << "-----DialogConnect destroying";
+    delete ui;
+    qDebug() << "-----DialogConnect destroyed";
+}
+
+int DialogConnect::findDevices()
+{
+    const QStringList names = device->getDeviceList();
+    ui->cbDevices->clear();
+    ui->cbDevices->addItems(names);
+
+    if (names.isEmpty()) {
+        showMessage(1, "No device found!", "Failed");
+        return 0;
+    }
+    if (names.size() == 1) {
+        if (!device->openDevice(0)) {
+            ui->lError->setText("Failed to open");
+            return 0;
+        }
+        accept();
+        return 1;
+    }
+    return 2;
+}
+
+void DialogConnect::on_tbConnect_clicked()
+{
+    if (device->openDevice(static_cast<uint>(ui->cbDevices->currentIndex())))
+        accept();
+    else
+        ui->lError->setText("Failed to open");
+}
+
+bool DialogConnect::loadBootloader()
+{
+    bootloaderPath = settings->bootloaderPath();
+    if (bootloaderPath.isEmpty())
+        bootloaderPath = QFileDialog::getOpenFileName(this, tr("Open Bootloader"), "../bootloader",
+                                                      tr("Binary Files (*.hex)"));
+    if (bootloaderPath.isEmpty())
+        return false;
+    settings->setBootloaderPath(bootloaderPath);
+
+    QSplashScreen splash(QPixmap(":/splash_screen/images/splash_screen/splash_screen.png"));
+    splash.show();
+    return runBootloaderTool(splash);
+}
+
+void DialogConnect::setToolLimits(const StLinkTool::Limits &limits)
+{
+    toolLimits = limits;
+}
+
+bool DialogConnect::runBootloaderTool(QSplashScreen &splash)
+{
+    auto *process = new QProcess(this);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start(StLinkTool::programName(), StLinkTool::loadArguments(bootloaderPath));
+
+    bool finished = false;
+    if (!process->waitForStarted(toolLimits.startMs)) {
+        showMessage(1, "Cannot start bootloading process!!!", "Failed");
+    } else {
+        process->waitForReadyRead(toolLimits.outputMs);
+        qDebug() << process->readAll();
+        finished = StLinkTool::waitForEnd(*process, toolLimits.finishMs);
+        if (finished)
+            showMessage(0, "Bootloader is loaded successfully", "Successful", &splash);
+        else
+            showMessage(1, "Starting bootloader timeout .. ", "Failed");
+    }
+    process->close();
+    delete process;
+    return finished;
+}
+
+void DialogConnect::showMessage(int type, const QString &message, const QString &title, QSplashScreen *splash)
+{
+    DialogOK dialog(type, message);
+    dialog.setWindowTitle(title);
+    if (splash)
+        QTimer::singleShot(0, &dialog, [splash, &dialog] { splash->finish(&dialog); });
+    dialog.exec();
+}
