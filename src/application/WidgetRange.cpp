@@ -110,6 +110,8 @@ void WidgetRange::setUpPlot()
     plot->setAxisTitle(QwtPlot::yLeft, axisTitle(QStringLiteral("distance [mm]"), Qt::white));
     plot->setAxisTitle(QwtPlot::xBottom, axisTitle(QStringLiteral("frame")));
     plot->canvas()->setCursor(Qt::CrossCursor);
+    // Every frame replots the whole canvas: a canvas backing store would only be rebuilt and copied.
+    static_cast<QwtPlotCanvas*>(plot->canvas())->setPaintAttribute(QwtPlotCanvas::BackingStore, false);
     plot->enableAxis(QwtPlot::yRight);
     plot->setAxisTitle(QwtPlot::yRight, axisTitle(QStringLiteral("amplitude [LSB]"), AmplitudeColor));
 
