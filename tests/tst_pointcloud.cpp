@@ -49,6 +49,18 @@ bool isBlue(QRgb pixel)
     return qBlue(pixel) > 150 && qRed(pixel) < 60 && qGreen(pixel) < 110;
 }
 
+// Distance plots take their bounds in 0.1 mm, amplitude plots in LSB.
+void setBounds(WidgetPointCloud& widget, int mode, int lower, int upper)
+{
+    if (mode == 0) {
+        widget.setMinZMM(lower);
+        widget.setMaxZMM(upper);
+    } else {
+        widget.setMinZ(lower);
+        widget.setMaxZ(upper);
+    }
+}
+
 QRgb rgbOf(const Qwt3D::RGBA& color)
 {
     return QColor::fromRgbF(color.r, color.g, color.b).rgb();
@@ -313,13 +325,7 @@ void TestPointCloud::heights()
     QFETCH(double, height);
 
     WidgetPointCloud widget(settings.get(), mode);
-    if (mode == 0) {
-        widget.setMinZMM(lower);
-        widget.setMaxZMM(upper);
-    } else {
-        widget.setMinZ(lower);
-        widget.setMaxZ(upper);
-    }
+    setBounds(widget, mode, lower, upper);
     std::vector<uint32_t> frame(64, 16001000);
     frame[8 * 5 + 2] = value;
     widget.setData(frame.data(), frame.size());
@@ -386,13 +392,7 @@ void TestPointCloud::legendLimits()
     QFETCH(int, legendHigh);
 
     WidgetPointCloud widget(settings.get(), mode);
-    if (mode == 0) {
-        widget.setMaxZMM(upper);
-        widget.setMinZMM(lower);
-    } else {
-        widget.setMaxZ(upper);
-        widget.setMinZ(lower);
-    }
+    setBounds(widget, mode, lower, upper);
     QCOMPARE(widget.legendMinimum(), legendLow);
     QCOMPARE(widget.legendMaximum(), legendHigh);
 }
