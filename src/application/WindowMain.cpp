@@ -1,0 +1,192 @@
+#include "WindowMain.h"
+
+#include "ApplicationContext.h"
+#include "WidgetView.h"
+#include "comlib/DeviceType.h"
+#include "ui_WindowMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
+
+namespace {
+
+constexpr int pageViewIndex = 0;
+constexpr int pageCommandsIndex = 1;
+constexpr int pageCalibrationIndex = 2;
+
+}
+
+WindowMain::WindowMain(ApplicationContext *context, bool cmd, bool calibration, bool bootloader, QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui::WindowMain)
+    , settings(&context->settings)
+    , cmd(cmd)
+    , calibration(calibration)
+    , bootloader(bootloader)
+    , device(&context->device)
+    , manager(context)
+    , deviceManager(context)
+{
+    ui->setupUi(this);
+    setWindowTitle("Kestrova TOF");
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    identifyDevice();
+    settings->modulation.addFrequency("10 MHz", 10000000);
+    settings->modulation.addFrequency("20 MHz", 20000000);
+    loadConfiguration();
+    ui->wStatus->hide();
+
+    pageView = new WidgetView(context, nullptr);
+    pageView->setObjectName("view");
+    ui->stackedView->addWidget(pageView);
+
+    ui->actionCommand->setVisible(cmd);
+    ui->actionCalibration->setVisible(calibration);
+    ui->actionView->setVisible(true);
+    ui->actionSaveLoad->setVisible(false);
+    ui->actionLog->setVisible(false);
+    ui->actionSystemInfo->setVisible(false);
+
+    connect(pageView, &WidgetView::changeModuleMode, this, &WindowMain::changeModuleMode);
+    connect(this, &WindowMain::showLogDialog, pageView, &WidgetView::showLogDialog);
+    connect(this, &WindowMain::showLoadSaveDialog, pageView, &WidgetView::stopVideo);
+    connect(settings, &Settings::configLoaded, this, &WindowMain::configLoaded);
+    connect(settings, &Settings::updateProduct, this, &WindowMain::updateProduct);
+    connect(this, &WindowMain::showSystemInfo, pageView, &WidgetView::showSystemInfo);
+
+    updateProduct();
+    changeModuleMode(settings->isDeveloper());
+}
+
+WindowMain::~WindowMain()
+{
+    qDebug() << "WindowMain destroying";
+    delete pageView;
+    delete ui;
+    qDebug() << "WindowMain destroyed";
+}
+
+void WindowMain::identifyDevice()
+{
+    deviceManager.start();
+    uint type = ComLib::DEVICE_TYPE_UNKNOWN;
+    bool noFirmware = false;
+    device->getIdentification(type, noFirmware);
+    uint major = 0;
+    uint build = 0;
+    uint minor = 0;
+    device->getFirmwareRelease(major, build, minor);
+    settings->setFirmwareVersion(static_cast<int>(major), static_cast<int>(build), minor);
+    uint16_t chipId = 0;
+    uint16_t waferId = 0;
+    device->getChipInformation(chipId, waferId);
+    settings->setChipId(chipId);
+    settings->setWaferId(waferId);
+    if (type == ComLib::DEVICE_TYPE_RANGE)
+        settings->setModuleIndex(0);
+    else if (type == ComLib::DEVICE_TYPE_FRAME)
+        settings->setModuleIndex(1);
+}
+
+QString WindowMain::lastConfigurationPath() const
+{
+    return QDir::tempPath()
+        + (settings->moduleIndex() == 0 ? "/Kestrova_TL5530_range_settings_last.xml"
+                                        : "/Kestrova_TM5570_frame_settings_last.xml");
+}
+
+QString WindowMain::defaultConfigurationPath() const
+{
+    return settings->moduleIndex() == 0 ? ":/config/Kestrova_TL5530_range_settings_default.xml"
+                                        : ":/config/Kestrova_TM5570_frame_settings_default.xml";
+}
+
+void WindowMain::loadConfiguration()
+{
+    if (manager.loadConfig(lastConfigurationPath()) || manager.loadConfig(defaultConfigurationPath()))
+        configLoaded();
+}
+
+void WindowMain::storeGeometry()
+{
+    const QRect area = geometry();
+    settings->windows.setPosX(area.x());
+    settings->windows.setPosY(area.y());
+    settings->windows.setWidth(area.width());
+    settings->windows.setHeight(area.height());
+}
+
+void WindowMain::saveConfiguration()
+{
+    storeGeometry();
+    manager.saveConfig(lastConfigurationPath());
+}
+
+void WindowMain::configLoaded()
+{
+    const SettingsWindows &windows = settings->windows;
+    if (windows.posX() >= 0 && windows.posY() >= 0 && windows.width() > 0 && windows.height() > 0)
+        setGeometry(windows.posX(), windows.posY(), windows.width(), windows.height());
+}
+
+void WindowMain::changeModuleMode(bool state)
+{
+    ui->actionSaveLoad->setVisible(state);
+    ui->actionLog->setVisible(state);
+    ui->mainToolBar->setVisible(state);
+}
+
+void WindowMain::on_actionView_triggered()
+{
+    ui->stackedView->setCurrentIndex(pageViewIndex);
+}
+
+void WindowMain::on_actionCommand_triggered()
+{
+    ui->stackedView->setCurrentIndex(pageCommandsIndex);
+}
+
+void WindowMain::on_actionCalibration_triggered()
+{
+    ui->stackedView->setCurrentIndex(pageCalibrationIndex);
+}
+
+void WindowMain::on_actionLog_triggered()
+{
+    emit showLogDialog(true);
+}
+
+// The save/load window is shown here once it exists.
+void WindowMain::on_actionSaveLoad_triggered()
+{
+    emit showLoadSaveDialog();
+    storeGeometry();
+}
+
+void WindowMain::on_actionSystemInfo_toggled(bool arg1)
+{
+    settings->setSystemInfoShown(arg1);
+    emit showSystemInfo(arg1);
+}
+
+// The calibration page receives the product here once it exists.
+void WindowMain::updateProduct()
+{
+    emit showSystemInfo(settings->isSystemInfoShown());
+}
+
+void WindowMain::closeEvent(QCloseEvent *event)
+{
+    // Switching the sensor off blocks and spins the event loop: a Start pressed meanwhile would
+    // reach the port that is closed next.
+    setEnabled(false);
+    saveConfiguration();
+    settings->stop();
+    deviceManager.stop();
+    QApplication::closeAllWindows();
+    QApplication::quit();
+    event->accept();
+}

@@ -1,0 +1,279 @@
+#include "ApplicationContext.h"
+#include "DialogConnect.h"
+#include "LinkTestSupport.h"
+#include "ModuleFixture.h"
+#include "Resources.h"
+#include "WidgetView.h"
+#include "WindowMain.h"
+#include "WireLog.h"
+
+#include <QAction>
+#include <QFile>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray defaultImagerConfiguration()
+{
+    QFile file(":/config/Kestrova_TM5570_frame_settings_default.xml");
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+QByteArray withValue(QByteArray xml, const QByteArray &key, const QByteArray &child, const QByteArray &value)
+{
+    const QByteArray start = "<" + key + ">";
+    const int keyAt = xml.indexOf(start);
+    const int childAt = xml.indexOf("<" + child + ">", keyAt) + child.size() + 2;
+    const int endAt = xml.indexOf("</" + child + ">", childAt);
+    return xml.replace(childAt, endAt - childAt, value);
+}
+
+// The module, the context and the main window, built in the order the program builds them.
+struct MainRig
+{
+    explicit MainRig(const QByteArray &lastConfiguration = QByteArray(), bool cmd = false, bool calibration = false)
+    {
+        if (!lastConfiguration.isEmpty()) {
+            QFile file(lastPath());
+            file.open(QIODevice::WriteOnly);
+            file.write(lastConfiguration);
+        }
+        dialog = std::make_unique<DialogConnect>(&context, nullptr);
+        opened = dialog->findDevices() == 1;
+        window = std::make_unique<WindowMain>(&context, cmd, calibration, false, nullptr);
+        window->show();
+    }
+
+    QString lastPath() const { return fixture.tempPath() + "/Kestrova_TM5570_frame_settings_last.xml"; }
+    QStringList wire() { return describeCommands(fixture.module()); }
+    QAction *action(const char *name) const { return window->findChild<QAction *>(name); }
+    QToolButton *startButton() const { return window->findChild<QToolButton *>("pbGetVideo"); }
+    int count(const QString &command) { return wire().count(command); }
+
+    ModuleFixture fixture;
+    ApplicationContext context;
+    std::unique_ptr<DialogConnect> dialog;
+    std::unique_ptr<WindowMain> window;
+    bool opened = false;
+};
+
+// What the module hears from the probe up to the finished main window with the default imager
+// configuration (integration time 1600, filter 3000 and 10, 20 MHz).
+const QStringList startupWire{
+    "49",                                  // probe of the connect dialog
+    "40 1", "49",                          // identification: chip on, firmware release
+    "00 0 1600", "00 0 1600", "00 0 1600", // integration time panel: forced change (at the limit), the time
+    "55 1", "00 0 1600",                   // manual mode and its time
+    "07 3000 10", "07 3000 10",            // filter panel
+    "05 1",                                // modulation panel
+    "00 0 1600",                           // the imager's manual time
+    "00 0 1600", "05 1",                   // developer mode: time and modulation again
+};
+
+}
+
+class TestWindowMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void startupWireAndWindow();
+    void startFramesStopClose();
+    void configurationWrittenBeforeChipOff();
+    void actionsFollowFlags_data();
+    void actionsFollowFlags();
+    void storedModeAndGeometry_data();
+    void storedModeAndGeometry();
+    void closeDuringBlockingCommand();
+    void destructionDebugLines();
+};
+
+void TestWindowMain::initTestCase()
+{
+    initResources();
+}
+
+void TestWindowMain::startupWireAndWindow()
+{
+    MainRig rig;
+    QVERIFY(rig.opened);
+    QCOMPARE(rig.wire(), startupWire);
+
+    QCOMPARE(rig.window->windowTitle(), QString("Kestrova TOF"));
+    QCOMPARE(rig.window->contextMenuPolicy(), Qt::NoContextMenu);
+    auto *stack = rig.window->findChild<QStackedWidget *>("stackedView");
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(stack->currentWidget()->objectName(), QString("view"));
+    QVERIFY(qobject_cast<WidgetView *>(stack->currentWidget()));
+    QVERIFY(rig.window->findChild<QWidget *>("wStatus")->isHidden());
+    QCOMPARE(rig.context.settings.moduleIndex(), 1);
+    QCOMPARE(rig.context.settings.firmwareMajor(), 3);
+    QCOMPARE(rig.context.settings.modulation.frequencies(), (std::vector<int>{10000000, 20000000}));
+    QCOMPARE(rig.window->geometry(), QRect(10, 34, 420, 450));
+    QCOMPARE(rig.window->lastConfigurationPath(), rig.lastPath());
+}
+
+void TestWindowMain::startFramesStopClose()
+{
+    MainRig rig;
+    QVERIFY(rig.opened);
+    const int startup = rig.wire().size();
+
+    rig.startButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.count("28") >= 5, 10000);
+    rig.startButton()->click();
+    QCOMPARE(rig.startButton()->text(), QString("Start"));
+    QTest::qWait(0);
+    rig.window->close();
+
+    const QStringList loop = rig.wire().mid(startup);
+    QCOMPARE(loop.last(), QString("40 0"));
+    const QStringList frames = loop.mid(0, loop.size() - 1);
+    QVERIFY(frames.size() >= 10);
+    for (int i = 0; i < frames.size(); ++i)
+        QCOMPARE(frames.at(i), QString(i % 2 == 0 ? "4A" : "28"));
+    QVERIFY(!rig.context.device.isOpen());
+    QVERIFY(!rig.fixture.module().chipEnabled());
+}
+
+// The configuration file must exist by the time the module hears the chip-off command.
+void TestWindowMain::configurationWrittenBeforeChipOff()
+{
+    MainRig rig;
+    QVERIFY(rig.opened);
+    QVERIFY(!QFile::exists(rig.lastPath()));
+    rig.fixture.module().setFault(0x40, SimulatedModule::Fault::delay(300));
+    bool fileAtChipOff = false;
+    bool chipOffSeen = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        if (!chipOffSeen && rig.wire().contains("40 0")) {
+            chipOffSeen = true;
+            fileAtChipOff = QFile::exists(rig.lastPath());
+        }
+    });
+    watch.start(5);
+    rig.window->move(30, 40);
+    rig.window->close();
+
+    QVERIFY(chipOffSeen);
+    QVERIFY(fileAtChipOff);
+    QFile file(rig.lastPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray xml = file.readAll();
+    QVERIFY(xml.contains("<windPosX>\n        <value>30</value>"));
+    QVERIFY(xml.contains("<windWidth>\n        <value>420</value>"));
+    QVERIFY(!xml.contains('\r'));
+    QVERIFY(!QFile::exists(rig.fixture.tempPath() + "/Kestrova_TL5530_range_settings_last.xml"));
+}
+
+void TestWindowMain::actionsFollowFlags_data()
+{
+    QTest::addColumn<bool>("cmd");
+    QTest::addColumn<bool>("calibration");
+    QTest::newRow("no words") << false << false;
+    QTest::newRow("cmd") << true << false;
+    QTest::newRow("cmd calibration") << true << true;
+}
+
+void TestWindowMain::actionsFollowFlags()
+{
+    QFETCH(bool, cmd);
+    QFETCH(bool, calibration);
+    MainRig rig(QByteArray(), cmd, calibration);
+
+    QCOMPARE(rig.action("actionCommand")->isVisible(), cmd);
+    QCOMPARE(rig.action("actionCalibration")->isVisible(), calibration);
+    QVERIFY(rig.action("actionView")->isVisible());
+    QVERIFY(!rig.action("actionSystemInfo")->isVisible());
+    const QList<QAction *> bar = rig.window->findChild<QToolBar *>("mainToolBar")->actions();
+    QStringList names;
+    for (QAction *action : bar)
+        names.append(action->objectName());
+    QCOMPARE(names, (QStringList{"actionView", "actionCommand", "actionCalibration", "actionLog", "actionSaveLoad",
+                                 "actionSystemInfo"}));
+}
+
+void TestWindowMain::storedModeAndGeometry_data()
+{
+    QTest::addColumn<QByteArray>("developer");
+    QTest::addColumn<QByteArray>("posX");
+    QTest::addColumn<QByteArray>("width");
+    QTest::addColumn<bool>("toolBar");
+    QTest::addColumn<bool>("applied");
+
+    QTest::newRow("developer") << QByteArray("on") << QByteArray("50") << QByteArray("400") << true << true;
+    QTest::newRow("meter") << QByteArray("off") << QByteArray("50") << QByteArray("400") << false << true;
+    QTest::newRow("negative x") << QByteArray("on") << QByteArray("-1") << QByteArray("400") << true << false;
+    QTest::newRow("width 0") << QByteArray("on") << QByteArray("50") << QByteArray("0") << true << false;
+}
+
+void TestWindowMain::storedModeAndGeometry()
+{
+    QFETCH(QByteArray, developer);
+    QFETCH(QByteArray, posX);
+    QFETCH(QByteArray, width);
+    QFETCH(bool, toolBar);
+    QFETCH(bool, applied);
+    QByteArray xml = withValue(defaultImagerConfiguration(), "is_developer", "state", developer);
+    xml = withValue(xml, "windPosX", "value", posX);
+    xml = withValue(xml, "windWidth", "value", width);
+    MainRig rig(xml);
+
+    QCOMPARE(rig.context.settings.isDeveloper(), toolBar);
+    QCOMPARE(rig.window->findChild<QToolBar *>("mainToolBar")->isVisible(), toolBar);
+    QCOMPARE(rig.action("actionLog")->isVisible(), toolBar);
+    QCOMPARE(rig.action("actionSaveLoad")->isVisible(), toolBar);
+    QCOMPARE(rig.window->geometry() == QRect(50, 34, 400, 450), applied);
+}
+
+// A close that arrives while a settings change waits for its answer: once that command returns,
+// nothing more may reach the closed port.
+void TestWindowMain::closeDuringBlockingCommand()
+{
+    MainRig rig;
+    QVERIFY(rig.opened);
+    rig.startButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.count("28") >= 2, 10000);
+    rig.fixture.module().setFault(0x00, SimulatedModule::Fault::delay(400));
+    QTimer::singleShot(100, rig.window.get(), [&rig] { rig.window->close(); });
+    QSignalSpy errors(&rig.context.device, &ComLib::Communication::errorInternal);
+    rig.window->findChild<QSpinBox *>("sbIntegrationTime3D")->setValue(1200);
+
+    QTRY_VERIFY(!rig.window->isVisible());
+    const QStringList commands = rig.wire();
+    QCOMPARE(commands.last(), QString("40 0"));
+    QVERIFY(commands.contains("00 0 1200"));
+    QVERIFY(!rig.context.device.isOpen());
+    QTest::qWait(1200);
+    QCOMPARE(rig.wire(), commands);
+    QCOMPARE(errors.count(), 0);
+}
+
+void TestWindowMain::destructionDebugLines()
+{
+    DebugLog log;
+    {
+        MainRig rig;
+        QVERIFY(rig.opened);
+        rig.window->close();
+    }
+    const QStringList lines = log.messages();
+    const int destroying = lines.indexOf("WindowMain destroying");
+    QVERIFY(destroying >= 0);
+    QVERIFY(lines.indexOf("-----WidgetView destroying", destroying) > destroying);
+    QVERIFY(lines.indexOf("WindowMain destroyed", destroying) > lines.indexOf("-----WidgetView destroyed"));
+    QVERIFY(lines.indexOf("-----DialogConnect destroyed") > lines.indexOf("WindowMain destroyed"));
+    QVERIFY(lines.indexOf("***ApplicationContext destroyed") > lines.indexOf("-----DialogConnect destroyed"));
+}
+
+QTEST_MAIN(TestWindowMain)
+#include "tst_windowmain.moc"
