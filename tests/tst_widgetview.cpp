@@ -1,4 +1,5 @@
 #include "ApplicationContext.h"
+#include "InfoDistance.h"
 #include "ModuleFixture.h"
 #include "Resources.h"
 #include "WidgetDeveloper3D.h"
@@ -151,6 +152,7 @@ private slots:
     void developerViewAfterReconnect_data();
     void developerViewAfterReconnect();
     void pixelInfoFollowsDeveloperView();
+    void pixelFieldViewGetsInfoAndTemperature();
     void buttonInertWhileLockedOrUpdating();
     void configLoadChangesMode();
     void modeChangeWhileRunning();
@@ -349,6 +351,29 @@ void TestWidgetView::pixelInfoFollowsDeveloperView()
     emit rig.developerView(8)->checkInfoDistance(false);
     QVERIFY(!rig.pixelInfo()->isChecked());
     QVERIFY(!rig.settings.isPixelInfoShown());
+    rig.press();
+}
+
+void TestWidgetView::pixelFieldViewGetsInfoAndTemperature()
+{
+    PageRig rig(true, 4);
+    rig.module().setTemperature(2350);
+    rig.context.device.closeDevice();
+    rig.press();
+    QVERIFY(rig.streamFrames(2));
+
+    rig.pixelInfo()->setChecked(true);
+    QVERIFY(rig.streamFrames(2));
+
+    // Only the 4 by 4 view shows its panel, and it is the one that receives the temperatures.
+    QList<InfoDistance *> shown;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *panel = qobject_cast<InfoDistance *>(widget);
+        if (panel && panel->isVisible())
+            shown.append(panel);
+    }
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first()->findChild<QLabel *>("lTemperature")->text().contains("23.5"));
     rig.press();
 }
 
