@@ -144,7 +144,8 @@ void TestWindowMain::startFramesStopClose()
     QVERIFY(!rig.fixture.module().chipEnabled());
 }
 
-// The configuration file must exist by the time the module hears the chip-off command.
+// The configuration file must exist by the time the module hears the chip-off command, and a
+// Start pressed while that command waits must not reach the module.
 void TestWindowMain::configurationWrittenBeforeChipOff()
 {
     MainRig rig;
@@ -158,6 +159,7 @@ void TestWindowMain::configurationWrittenBeforeChipOff()
         if (!chipOffSeen && rig.wire().contains("40 0")) {
             chipOffSeen = true;
             fileAtChipOff = QFile::exists(rig.lastPath());
+            rig.startButton()->click();
         }
     });
     watch.start(5);
@@ -166,6 +168,8 @@ void TestWindowMain::configurationWrittenBeforeChipOff()
 
     QVERIFY(chipOffSeen);
     QVERIFY(fileAtChipOff);
+    QCOMPARE(rig.wire().last(), QString("40 0"));
+    QVERIFY(!rig.context.settings.isRunning());
     QFile file(rig.lastPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray xml = file.readAll();
