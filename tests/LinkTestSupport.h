@@ -1,8 +1,9 @@
 #ifndef LINKTESTSUPPORT_H
 #define LINKTESTSUPPORT_H
 
+#include "ModuleFixture.h"
 #include "SimulatedModule.h"
-#include "comlib/Communication.h"
+#include "comlib/CommunicationLineaQuadra740.h"
 #include "comlib/FrameFormat.h"
 
 #include <QByteArray>
@@ -83,5 +84,20 @@ inline bool openFirstModule(ComLib::Communication& device)
 {
     return !device.getDeviceList().isEmpty() && device.openDevice(0);
 }
+
+// An imager module, opened through the device object, with an empty command log.
+struct OpenLink
+{
+    ModuleFixture fixture;
+    ComLib::CommunicationLineaQuadra740 device;
+    bool opened = false;
+
+    OpenLink()
+    {
+        opened = fixture.isValid() && openFirstModule(device);
+        fixture.module().clearLog();
+    }
+    SimulatedModule& module() { return fixture.module(); }
+};
 
 #endif

@@ -21,21 +21,6 @@ constexpr uint8_t chipEnableCode = 0x40;
 constexpr uint8_t nopCode = 0x4E;
 constexpr uint8_t temperatureCode = 0x4A;
 
-// An imager module, opened through the device object, with an empty command log.
-struct OpenLink
-{
-    ModuleFixture fixture;
-    ComLib::CommunicationLineaQuadra740 device;
-    bool opened = false;
-
-    OpenLink()
-    {
-        opened = fixture.isValid() && openFirstModule(device);
-        fixture.module().clearLog();
-    }
-    SimulatedModule& module() { return fixture.module(); }
-};
-
 QByteArray answer(uint8_t type, const QByteArray& payload)
 {
     return SimulatedModule::answerFrame(type, payload);

@@ -33,20 +33,6 @@ struct Events
     }
 };
 
-struct OpenLink
-{
-    ModuleFixture fixture;
-    ComLib::CommunicationLineaQuadra740 device;
-    bool opened = false;
-
-    OpenLink()
-    {
-        opened = fixture.isValid() && openFirstModule(device);
-        fixture.module().clearLog();
-    }
-    SimulatedModule& module() { return fixture.module(); }
-};
-
 QByteArray tenByteImage()
 {
     return QByteArray::fromHex("00112233445566778899");

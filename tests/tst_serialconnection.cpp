@@ -206,13 +206,21 @@ private slots:
         QCOMPARE(received.types, types);
     }
 
-    void reopeningDropsLeftoverBytes()
+    // A stray start byte leaves a frame under assembly that never completes.
+    void partialFrameIsForgotten_data()
     {
+        QTest::addColumn<bool>("reopen");
+        QTest::newRow("on reopening the port") << true;
+        QTest::newRow("on discarding it") << false;
+    }
+
+    void partialFrameIsForgotten()
+    {
+        QFETCH(bool, reopen);
         ModuleFixture fixture(QList<SimulatedModule::Product>{SimulatedModule::Product::Imager,
                                                               SimulatedModule::Product::Imager});
         QVERIFY(fixture.isValid());
-        const QByteArray release = answer(254, QByteArray::fromHex("03000201"));
-        fixture.module(0).setFault(releaseCode, SimulatedModule::Fault::rawBytes(release.left(6)));
+        fixture.module(0).setFault(releaseCode, SimulatedModule::Fault::rawBytes(QByteArray::fromHex("fa00ff00")));
         ComLib::SerialConnection connection;
         connection.getAvailablePorts();
         QVERIFY(connection.openPort(0, 921600));
@@ -220,26 +228,10 @@ private slots:
         connect(&connection, &QSerialPort::readyRead, this, [&reads] { ++reads; });
         sendCode(connection, releaseCode);
         QTRY_VERIFY_WITH_TIMEOUT(reads > 0, 3000);
-        QVERIFY(connection.openPort(1, 921600));
-        Received received;
-        record(connection, received);
-        sendCode(connection, temperatureCode);
-        QTRY_COMPARE_WITH_TIMEOUT(received.types, QList<uint8_t>{252}, 3000);
-    }
-
-    void discardPartialFrameForgetsAssembly()
-    {
-        ModuleFixture fixture;
-        QVERIFY(fixture.isValid());
-        fixture.module().setFault(releaseCode, SimulatedModule::Fault::rawBytes(QByteArray::fromHex("fa00ff00")));
-        ComLib::SerialConnection connection;
-        connection.getAvailablePorts();
-        QVERIFY(connection.openPort(0, 921600));
-        int reads = 0;
-        connect(&connection, &QSerialPort::readyRead, this, [&reads] { ++reads; });
-        sendCode(connection, releaseCode);
-        QTRY_VERIFY_WITH_TIMEOUT(reads > 0, 3000);
-        connection.discardPartialFrame();
+        if (reopen)
+            QVERIFY(connection.openPort(1, 921600));
+        else
+            connection.discardPartialFrame();
         Received received;
         record(connection, received);
         sendCode(connection, temperatureCode);
