@@ -191,8 +191,10 @@ bool WidgetView::reconnect()
 {
     const QPointer<WidgetView> alive(this);
     device->getDeviceList();
-    if (!alive || !device->openDevice(0) || !alive)
+    const bool opened = alive && device->openDevice(0);
+    if (!opened || !alive)
         return false;
+    // The reopened link starts clean: later Starts reconnect only after a new error.
     lastError = ERROR_NONE;
 
     uint major = 0;
