@@ -85,8 +85,6 @@ bool readChildText(QXmlStreamReader &xml, QString &text)
     return ok;
 }
 
-} // namespace
-
 // Acts only on the start tag of its own key and only with a child text read without error.
 class KeyReader
 {
@@ -118,6 +116,8 @@ private:
     QXmlStreamReader &xml;
     const QString &currentElement;
 };
+
+} // namespace
 
 SettingsManager::SettingsManager(ApplicationContext *context, QObject *parent)
     : QObject(parent)
