@@ -279,6 +279,9 @@ private slots:
         QTest::newRow("child name is not looked at")
             << configText("<modulation_frequency_index><value>0</value></modulation_frequency_index>")
             << QStringList{"index 0", "index 1", "index 0", "configLoaded"};
+        QTest::newRow("switch under a value child")
+            << configText("<is_enabled_filter><value>on</value></is_enabled_filter>")
+            << QStringList{"enabled false", "enabled true", "configLoaded"};
         QTest::newRow("no number gives 0")
             << configText("<integration_TOF><value>abc</value></integration_TOF>")
             << QStringList{"intTime 0", "configLoaded"};
