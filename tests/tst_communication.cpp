@@ -1,6 +1,8 @@
 #include "LinkTestSupport.h"
 #include "ModuleFixture.h"
+#include "comlib/ChipInformationHelper.h"
 #include "comlib/CommunicationLineaQuadra740.h"
+#include "comlib/U32Helper.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -101,6 +103,7 @@ private slots:
         QCOMPARE(internal.size(), 1);
         QCOMPARE(error.size(), 2);
         QCOMPARE(error.at(1).at(0).value<ErrorNumber_e>(), ERROR_INVALID_ARGUMENT);
+        QCOMPARE(link.device.setCalibrationMode(true), ERROR_NONE);
         QCOMPARE(link.device.setChipEnable(1), ERROR_NONE);
         QCOMPARE(link.module().receivedCommandCodes(), QList<uint8_t>{chipEnableCode});
     }
@@ -363,18 +366,25 @@ private slots:
             QVERIFY2(log.contains(logLine), qPrintable(log.messages().join('|')));
     }
 
-    void injectedChipInformationKeepsByteOrder()
+    void spareWaitingObjectsCatchTheirAnswers()
     {
         OpenLink link;
         QVERIFY(link.opened);
-        link.module().setFault(nopCode, SimulatedModule::Fault::rawBytes(answer(253, QByteArray::fromHex("34127856"))));
-        QSignalSpy chip(&link.device, &ComLib::Communication::receivedChipInformation);
+        ComLib::ChipInformationHelper chip;
+        ComLib::U32Helper identification;
+        connect(&link.device, &ComLib::Communication::receivedChipInformation, &chip,
+                &ComLib::ChipInformationHelper::onReceivedChipInformation);
+        connect(&link.device, &ComLib::Communication::receivedIdentification, &identification,
+                &ComLib::U32Helper::onReceivedData);
         uint8_t byte0 = 0;
         uint8_t byte1 = 0;
-        link.device.nop(byte0, byte1);
-        QCOMPARE(chip.size(), 1);
-        QCOMPARE(chip.at(0).at(0).value<uint16_t>(), uint16_t(0x1234));
-        QCOMPARE(chip.at(0).at(1).value<uint16_t>(), uint16_t(0x5678));
+        link.module().setFault(nopCode, SimulatedModule::Fault::rawBytes(answer(253, QByteArray::fromHex("34127856"))));
+        QCOMPARE(link.device.nop(byte0, byte1), ERROR_NONE);
+        link.module().setFault(nopCode, SimulatedModule::Fault::rawBytes(answer(2, QByteArray::fromHex("78563412"))));
+        QCOMPARE(link.device.nop(byte0, byte1), ERROR_NONE);
+        QCOMPARE(chip.getChipId(), uint16_t(0x1234));
+        QCOMPARE(chip.getWaferId(), uint16_t(0x5678));
+        QCOMPARE(identification.getValue(), 0x12345678u);
     }
 
     // An answer shorter than its fields hands nothing on, and still ends the command at once.
