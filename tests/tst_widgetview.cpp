@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -124,6 +125,22 @@ struct PageRig
     QList<QPointer<QWidget>> windows;
     QStringList constructionWire;
 };
+
+// Runs action once, from the event loop, as soon as the module has received a command with code;
+// the watch ends with owner at the latest.
+void whenReceived(SimulatedModule &module, uint8_t code, QObject *owner, const std::function<void()> &action)
+{
+    auto *poll = new QTimer(owner);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, &module, code, action] {
+        if (!module.receivedCommandCodes().contains(code))
+            return;
+        poll->deleteLater();
+        poll->stop();
+        action();
+    });
+    poll->start();
+}
 
 // The loop alternates temperature and frame requests, starting with the temperature.
 bool alternates(const QStringList &commands)
@@ -433,7 +450,7 @@ void TestWidgetView::portClosedDuringReconnect()
     rig.context.device.closeDevice();
     // The window closes while the page waits for the chip to switch on.
     rig.module().setFault(0x40, SimulatedModule::Fault::silence());
-    QTimer::singleShot(100, &rig.context.device, [&rig] { rig.context.device.closeDevice(); });
+    whenReceived(rig.module(), 0x40, &rig.context.device, [&rig] { rig.context.device.closeDevice(); });
 
     rig.press();
 
@@ -451,7 +468,7 @@ void TestWidgetView::pageDeletedDuringReconnect()
     rig.context.device.closeDevice();
     rig.module().setFault(0x40, SimulatedModule::Fault::silence());
     WidgetView *page = rig.page.get();
-    QTimer::singleShot(100, &rig.context.device, [&rig] { rig.page.reset(); });
+    whenReceived(rig.module(), 0x40, &rig.context.device, [&rig] { rig.page.reset(); });
 
     QMetaObject::invokeMethod(page, "on_pbGetVideo_clicked");
 
