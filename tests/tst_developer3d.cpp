@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>
+#include <qwt3d_surfaceplot.h>
 
 #include <memory>
 #include <vector>
@@ -457,13 +458,23 @@ void TestDeveloper3D::hidingThePanelKeepsTheCell()
 void TestDeveloper3D::plotStyles()
 {
     Developer developer(4);
-    QSignalSpy unused(developer.view.get(), &WidgetDeveloper3D::checkInfoDistance);
+    const auto style = [&](int layoutIndex) {
+        return developer.plot(layoutIndex)->findChild<Qwt3D::SurfacePlot*>()->plotStyle();
+    };
+    QCOMPARE(style(0), Qwt3D::FILLEDMESH);
+    QCOMPARE(style(1), Qwt3D::FILLEDMESH);
+
     developer.view->findChild<QRadioButton*>("rbDistanceColumns")->click();
+    QCOMPARE(style(0), Qwt3D::USER);
+    QCOMPARE(style(1), Qwt3D::FILLEDMESH);
     developer.view->findChild<QRadioButton*>("rbAmplitudeColumns")->click();
+    QCOMPARE(style(1), Qwt3D::USER);
     developer.rampFrame();
-    QVERIFY(developer.view->findChild<QRadioButton*>("rbDistanceColumns")->isChecked());
-    QVERIFY(!developer.view->findChild<QRadioButton*>("rbDistanceSurface")->isChecked());
-    QCOMPARE(unused.count(), 0);
+
+    developer.view->findChild<QRadioButton*>("rbDistanceSurface")->click();
+    developer.view->findChild<QRadioButton*>("rbAmplitudeSurface")->click();
+    QCOMPARE(style(0), Qwt3D::FILLEDMESH);
+    QCOMPARE(style(1), Qwt3D::FILLEDMESH);
 }
 
 void TestDeveloper3D::rangeBoxes_data()

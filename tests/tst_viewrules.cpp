@@ -58,6 +58,12 @@ private slots:
     void cellMappingIsItsOwnInverse();
     void defaultInfoCell_data();
     void defaultInfoCell();
+    void pixelCaption();
+    void rangeBounds();
+    void cellSections_data();
+    void cellSections();
+    void cellFont_data();
+    void cellFont();
 };
 
 void TestViewRules::rangeReading_data()
@@ -351,6 +357,59 @@ void TestViewRules::defaultInfoCell()
     const Cell cell = ViewRules::defaultInfoCell(gridSize);
     QTEST(cell.row, "cell");
     QTEST(cell.column, "cell");
+}
+
+void TestViewRules::pixelCaption()
+{
+    QCOMPARE(ViewRules::pixelCaption(0, 7, 8), QStringLiteral("Pixel xy:  7, 7"));
+    QCOMPARE(ViewRules::pixelCaption(7, 0, 8), QStringLiteral("Pixel xy:  0, 0"));
+    QCOMPARE(ViewRules::pixelCaption(2, 2, 8), QStringLiteral("Pixel xy:  2, 5"));
+    QCOMPARE(ViewRules::pixelCaption(0, 4, 5), QStringLiteral("Pixel xy:  4, 4"));
+}
+
+void TestViewRules::rangeBounds()
+{
+    QCOMPARE(belowMaximum(2500, 2000), 1999);
+    QCOMPARE(belowMaximum(2000, 2000), 1999);
+    QCOMPARE(belowMaximum(1999, 2000), 1999);
+    QCOMPARE(aboveMinimum(100, 100), 101);
+    QCOMPARE(aboveMinimum(50, 100), 101);
+    QCOMPARE(aboveMinimum(101, 100), 101);
+}
+
+void TestViewRules::cellSections_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<int>("header");
+    QTest::addColumn<int>("section");
+
+    QTest::newRow("47.5 is cut") << 404 << 20 << 47;
+    QTest::newRow("exact") << 420 << 16 << 50;
+    QTest::newRow("tiny table") << 20 << 20 << 0;
+}
+
+void TestViewRules::cellSections()
+{
+    QFETCH(int, table);
+    QFETCH(int, header);
+    QTEST(cellSectionSize(table, header), "section");
+}
+
+void TestViewRules::cellFont_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("points");
+
+    QTest::newRow("601") << 601 << 14;
+    QTest::newRow("600") << 600 << 10;
+    QTest::newRow("300") << 300 << 10;
+    QTest::newRow("299") << 299 << 6;
+}
+
+void TestViewRules::cellFont()
+{
+    QFETCH(int, width);
+    QTEST(cellFontPointSize(width), "points");
 }
 
 QTEST_APPLESS_MAIN(TestViewRules)
