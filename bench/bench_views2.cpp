@@ -12,6 +12,7 @@
 #include "WidgetDeveloper3D5_5.h"
 #include "WidgetDeveloper3D6_6.h"
 #include "WidgetDeveloper3D7_7.h"
+#include "WidgetPointCloud.h"
 #include "WidgetRange.h"
 
 #include <QApplication>
@@ -116,42 +117,47 @@ std::unique_ptr<WidgetDeveloper3D> developerView(int n, Settings* settings)
     }
 }
 
+void finishDrawing(const QList<QGLWidget*>& plots)
+{
+    for (QGLWidget* plot : plots) {
+        plot->makeCurrent();
+        glFinish();
+    }
+}
+
 // Frames into a developer view: tables and both plots, until the GL drawing has finished; then the
-// same frames into the hidden window, where only the tables' items and the plots' data change.
+// same frames handed to its two plots alone, to tell their share.
 void benchDeveloper(Settings* settings, int n)
 {
     std::unique_ptr<WidgetDeveloper3D> view = developerView(n, settings);
     waitUntilExposed(view.get());
-    const QList<QGLWidget*> plots = view->findChildren<QGLWidget*>();
+    const QList<QGLWidget*> gl = view->findChildren<QGLWidget*>();
+    const QList<WidgetPointCloud*> plots = view->findChildren<WidgetPointCloud*>();
 
-    Stage shown, hidden;
+    Stage whole, plotsAlone;
     QElapsedTimer timer;
     std::array<uint32_t, 64> distance{}, amplitude{};
-    const auto feed = [&](int i) {
+    for (int i = 0; i < warmUpFrames + 2 * measuredFrames; ++i) {
         for (int k = 0; k < n * n; ++k) {
             distance[k] = k == 3 ? 16001000 : wallDistance(i, k);
             amplitude[k] = 300 + 20 * k;
         }
+        const bool alone = i >= warmUpFrames + measuredFrames;
         timer.start();
-        view->getDistanceAmplitude(distance.data(), amplitude.data(), uint(n * n));
-        QCoreApplication::processEvents();
-    };
-    for (int i = 0; i < warmUpFrames + measuredFrames; ++i) {
-        feed(i);
-        for (QGLWidget* plot : plots) {
-            plot->makeCurrent();
-            glFinish();
+        if (alone) {
+            plots[0]->setData(distance.data(), uint(n * n));
+            plots[1]->setData(amplitude.data(), uint(n * n));
+        } else {
+            view->getDistanceAmplitude(distance.data(), amplitude.data(), uint(n * n));
         }
+        QCoreApplication::processEvents();
+        finishDrawing(gl);
         if (i >= warmUpFrames)
-            shown.add(timer.nsecsElapsed());
+            (alone ? plotsAlone : whole).add(timer.nsecsElapsed());
     }
-    view->hide();
-    for (int i = 0; i < measuredFrames; ++i) {
-        feed(i);
-        hidden.add(timer.nsecsElapsed());
-    }
-    std::printf("%-22s median %7.3f ms  p95 %7.3f ms   (hidden window: %.3f ms)\n", view->metaObject()->className(),
-                shown.percentile(0.5), shown.percentile(0.95), hidden.percentile(0.5));
+    std::printf("%-22s median %7.3f ms  p95 %7.3f ms   (its two plots alone: median %.3f ms)\n",
+                view->metaObject()->className(), whole.percentile(0.5), whole.percentile(0.95),
+                plotsAlone.percentile(0.5));
 }
 }
 
