@@ -145,8 +145,8 @@ void TestFrame3D::handMovingToTheRightShowsTheRightArrowUntilTheReset()
     }
     QElapsedTimer sinceGesture;
     const HandFrame moved(3);
-    view.getDistanceAmplitude(moved.distance.data(), moved.amplitude.data(), 64);
     sinceGesture.start();
+    view.getDistanceAmplitude(moved.distance.data(), moved.amplitude.data(), 64);
     QVERIFY(shows(view, 2));
     QVERIFY(resetTimer(view)->isActive());
     QCOMPARE(resetTimer(view)->interval(), 2000);
@@ -156,7 +156,8 @@ void TestFrame3D::handMovingToTheRightShowsTheRightArrowUntilTheReset()
     QVERIFY(shows(view, 2));
 
     QTRY_VERIFY_WITH_TIMEOUT(shows(view, 0), 4000);
-    QVERIFY(sinceGesture.elapsed() >= 1990);
+    // A coarse timer may fire up to 5 % early.
+    QVERIFY(sinceGesture.elapsed() >= 1900);
     QVERIFY(!resetTimer(view)->isActive());
 }
 
