@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGLWidget>
+#include <QLabel>
 #include <QSpinBox>
 #include <QWindow>
 
@@ -71,7 +72,8 @@ void benchRange(Settings* settings, int frameCount)
     view.setGeometry(40, 40, 840, 430);
     waitUntilExposed(&view);
 
-    Stage total, scroll, update, paint;
+    QLabel* readout = view.findChild<QLabel*>("lDistance");
+    Stage total, scroll, update, paint, text;
     QElapsedTimer timer;
     for (int i = 0; i < warmUpFrames + measuredFrames; ++i) {
         const uint32_t distance = wallDistance(i, 0);
@@ -90,17 +92,21 @@ void benchRange(Settings* settings, int frameCount)
         const qint64 updated = timer.nsecsElapsed();
         QCoreApplication::processEvents();
         const qint64 painted = timer.nsecsElapsed();
+        readout->setText(QString::number(i) + QStringLiteral(" mm"));
+        QCoreApplication::processEvents();
+        const qint64 readoutShown = timer.nsecsElapsed();
         if (i < warmUpFrames)
             continue;
         total.add(whole);
         scroll.add(scrolled);
         update.add(updated - scrolled);
         paint.add(painted - updated);
+        text.add(readoutShown - painted);
     }
     std::printf("WidgetRange %6d frames   median %7.3f ms  p95 %7.3f ms   (scroll %.3f, view update and replot "
-                "%.3f, paint %.3f)\n",
+                "%.3f, plot paint %.3f, new read-out text %.3f)\n",
                 frameCount, total.percentile(0.5), total.percentile(0.95), scroll.percentile(0.5),
-                update.percentile(0.5), paint.percentile(0.5));
+                update.percentile(0.5), paint.percentile(0.5), text.percentile(0.5));
 }
 
 std::unique_ptr<WidgetDeveloper3D> developerView(int n, Settings* settings)
