@@ -86,8 +86,9 @@ bool WidgetDeveloper3D::isSubField() const
 
 void WidgetDeveloper3D::setUpTables()
 {
-    for (QTableWidget* table : {ui->tableWidgetAmplitude, ui->tableWidgetDistance}) {
-        if (isSubField()) {
+    if (isSubField()) {
+        // Fewer than eight sections share the whole table.
+        for (QTableWidget* table : {ui->tableWidgetAmplitude, ui->tableWidgetDistance}) {
             table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
             table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         }
