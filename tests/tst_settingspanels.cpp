@@ -69,6 +69,7 @@ private slots:
     void integrationTimeConstruction();
     void integrationTimeAboveLimit();
     void automaticAndManual();
+    void automaticUnavailable();
     void integrationTimeLock_data();
     void integrationTimeLock();
 
@@ -220,6 +221,23 @@ void TestSettingsPanels::automaticAndManual()
     QVERIFY(!child<QSpinBox>(&panel, "sbIntegrationTime3D")->isHidden());
     QVERIFY(!child<QLabel>(&panel, "lMaxTime")->isHidden());
     QCOMPARE(rig.wire(), (QStringList{"55 1", "00 0 900"}));
+}
+
+void TestSettingsPanels::automaticUnavailable()
+{
+    Rig rig;
+    WidgetSettingsIntegrationTime panel(&rig.context, nullptr);
+    QRadioButton *automatic = child<QRadioButton>(&panel, "rbAutomatic");
+    QVERIFY(!automatic->isEnabled());
+    QVERIFY(child<QRadioButton>(&panel, "rbManual")->isChecked());
+    QVERIFY(!child<QSpinBox>(&panel, "sbIntegrationTime3D")->isHidden());
+
+    rig.settings.intTime.setAutomaticAvailable(true);
+    QVERIFY(automatic->isEnabled());
+    QVERIFY(child<QRadioButton>(&panel, "rbManual")->isChecked());
+
+    rig.settings.intTime.setAutomaticAvailable(false);
+    QVERIFY(!automatic->isEnabled());
 }
 
 void TestSettingsPanels::integrationTimeLock_data()
