@@ -87,6 +87,7 @@ private slots:
     void initTestCase();
     void startupWireAndWindow();
     void startFramesStopClose();
+    void meterModeStreamsIntoImagerView();
     void configurationWrittenBeforeChipOff();
     void actionsFollowFlags_data();
     void actionsFollowFlags();
@@ -142,6 +143,15 @@ void TestWindowMain::startFramesStopClose()
         QCOMPARE(frames.at(i), QString(i % 2 == 0 ? "4A" : "28"));
     QVERIFY(!rig.context.device.isOpen());
     QVERIFY(!rig.fixture.module().chipEnabled());
+}
+
+void TestWindowMain::meterModeStreamsIntoImagerView()
+{
+    MainRig rig(withValue(defaultImagerConfiguration(), "is_developer", "state", "off"));
+    QVERIFY(rig.opened);
+    rig.startButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.count("28") >= 50, 10000);
+    rig.window->close();
 }
 
 // The configuration file must exist by the time the module hears the chip-off command, and a

@@ -1,0 +1,66 @@
+#ifndef PROGRAMHARNESS_H
+#define PROGRAMHARNESS_H
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Runs the real program against the simulator executable under the current X display and drives it
+// from outside, as a user would: it finds its windows by title, clicks a button found by its colour
+// and closes windows through the window manager's protocol.
+class ProgramHarness
+{
+public:
+    using WindowId = unsigned long;
+
+    ProgramHarness();
+    ~ProgramHarness();
+    ProgramHarness(const ProgramHarness &) = delete;
+    ProgramHarness &operator=(const ProgramHarness &) = delete;
+
+    // The build folder: KESTROVA_BUILD_DIR, else the folder above this program's own.
+    static QString buildDir();
+
+    bool startModule(const QString &product = "imager", int baud = 0);
+    void writeLastConfiguration(const QByteArray &xml);
+    // Without a module the program sees no port at all.
+    bool startProgram(const QStringList &arguments = QStringList());
+    bool waitForProgramEnd(int timeoutMs);
+    int programExitCode() const;
+    QProcess::ExitStatus programExitStatus() const;
+    QString programOutput() const;
+    // CPU time (user and system) the program has used so far.
+    double programCpuSeconds() const;
+
+    QString tempPath() const;
+    QString lastConfigurationPath() const;
+    // The commands the module received, decoded as the wire log does ("4A", "40 1", ...).
+    QStringList moduleCommands() const;
+
+    // 0 when no mapped top-level window has that title within the time.
+    WindowId waitForWindow(const QString &title, int timeoutMs) const;
+    QRect windowArea(WindowId window) const;
+    QImage grab(WindowId window) const;
+    bool showsColour(WindowId window, const QColor &colour) const;
+    // Clicks the middle of the area painted in that exact colour; false when there is none.
+    bool clickColour(WindowId window, const QColor &colour) const;
+    void click(WindowId window, const QPoint &position) const;
+    void requestClose(WindowId window) const;
+
+private:
+    WindowId findWindow(unsigned long parent, const QString &title) const;
+    QRect paintedArea(WindowId window, const QColor &colour) const;
+
+    QTemporaryDir dir;
+    QProcess module;
+    QProcess program;
+    void *display = nullptr;
+    bool moduleStarted = false;
+};
+
+#endif
