@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int framesPerRun = 200;
-constexpr int warmUpFrames = 10;
+constexpr int framesPerRun = 300;
+constexpr int warmUpFrames = 40;
 
 // Only the runs whose name contains this text (the program's first argument) are measured.
 QString selected;
@@ -128,7 +128,8 @@ void benchPointCloud(Settings* settings, int n, int style)
     report(name.constData(), plot.get(), [&](const SyntheticFrame& frame) { plot->setData(frame.distance.data(), 64); });
 }
 
-// The legend as the library would draw it from the whole 30000-entry table, against the reduced one.
+// The legend as the library would draw it from the whole 30000-entry table, against the reduced one
+// (the test of the plots checks that both draw the same strip).
 void benchLegend(Settings* settings)
 {
     std::unique_ptr<WidgetPointCloud> plot = distancePlot(settings, 8, 1);
@@ -136,28 +137,14 @@ void benchLegend(Settings* settings)
     const Qwt3D::ColorVector reduced = surface->legend()->colors;
     auto showFrame = [&](const SyntheticFrame& frame) { plot->setData(frame.distance.data(), 64); };
 
-    report("legend reduced (8x8 surface)", plot.get(), showFrame);
-    const QImage reducedPicture = surface->grabFrameBuffer();
-    surface->legend()->colors = plot->getColorVector();
-    report("legend of 30000 quads (8x8 surface)", plot.get(), showFrame);
-    const QImage fullPicture = surface->grabFrameBuffer();
     surface->showColorLegend(false);
     report("no legend (8x8 surface)", plot.get(), showFrame);
+    surface->showColorLegend(true);
+    report("legend of 30000 quads (8x8 surface)", plot.get(), showFrame);
+    surface->legend()->colors = reduced;
+    report("legend reduced (8x8 surface)", plot.get(), showFrame);
 
-    // The colour strip of the legend: 94 % to 97 % of the width, 4 % to 36 % of the height.
-    const QRect strip(int(fullPicture.width() * 0.945), int(fullPicture.height() * 0.05),
-                      int(fullPicture.width() * 0.02), int(fullPicture.height() * 0.30));
-    int largest = 0;
-    for (int y = strip.top(); y <= strip.bottom(); ++y) {
-        for (int x = strip.left(); x <= strip.right(); ++x) {
-            const QRgb a = fullPicture.pixel(x, y);
-            const QRgb b = reducedPicture.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                std::abs(qBlue(a) - qBlue(b))});
-        }
-    }
-    std::printf("legend quads %zu instead of %zu; largest channel difference in its strip: %d of 255\n",
-                reduced.size(), plot->getColorVector().size(), largest);
+    std::printf("legend drawn in %zu quads instead of %zu\n", reduced.size(), plot->getColorVector().size());
 }
 
 }

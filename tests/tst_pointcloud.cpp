@@ -105,6 +105,7 @@ private slots:
     void styles_data();
     void styles();
     void colorVector();
+    void legendDrawsTheSameStripInFewerQuads();
     void barHalfWidth_data();
     void barHalfWidth();
     void functionReadsItsGridCell_data();
@@ -495,6 +496,34 @@ void TestPointCloud::colorVector()
         QCOMPARE(colors[i].b, blue / 255.0);
         QCOMPARE(colors[i].a, 1.0);
     }
+}
+
+void TestPointCloud::legendDrawsTheSameStripInFewerQuads()
+{
+    WidgetPointCloud widget(settings.get(), 0);
+    widget.resize(500, 400);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    Qwt3D::SurfacePlot* plot = surfaceOf(&widget);
+    QVERIFY(plot->legend()->colors.size() <= 2 * size_t(plot->height()));
+    plot->updateGL();
+    const QImage reduced = plot->grabFrameBuffer();
+
+    plot->legend()->colors = widget.getColorVector();
+    plot->updateGL();
+    const QImage full = plot->grabFrameBuffer();
+
+    const QRect strip(int(full.width() * 0.945), int(full.height() * 0.05), int(full.width() * 0.02),
+                      int(full.height() * 0.30));
+    int largest = 0;
+    for (int y = strip.top(); y <= strip.bottom(); ++y) {
+        for (int x = strip.left(); x <= strip.right(); ++x) {
+            const QRgb a = full.pixel(x, y);
+            const QRgb b = reduced.pixel(x, y);
+            largest = qMax(largest, qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)))));
+        }
+    }
+    QVERIFY2(largest <= 8, qPrintable(QString::number(largest)));
 }
 
 void TestPointCloud::barHalfWidth_data()

@@ -20,6 +20,7 @@
 #include <qwt3d_color.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -28,15 +29,21 @@ constexpr uint32_t firstDistanceCode = 16001000;
 constexpr double floorHeight = 0.001;
 constexpr double barRadiusFactor = 0.028;
 constexpr double barLevel = 0.5;
-// The legend shows the same scale in far fewer quads than the 30000 colours of the plot.
-constexpr int legendColorSize = 500;
+// The legend stands over 32 % of the plot's height, where the library places it. Two quads a pixel row draw
+// the same strip as the library's one quad per colour entry, at a fraction of the cost.
+constexpr double legendHeightShare = 0.32;
 
-Qwt3D::ColorVector legendColors(const ColorMap& colors)
+int legendQuads(int plotHeight)
+{
+    return std::max(2, 2 * static_cast<int>(std::ceil(plotHeight * legendHeightShare)));
+}
+
+Qwt3D::ColorVector legendColors(const ColorMap& colors, int count)
 {
     Qwt3D::ColorVector legend;
-    legend.reserve(legendColorSize);
-    for (int i = 0; i < legendColorSize; ++i)
-        legend.push_back(colors[i * (colors.size() - 1) / (legendColorSize - 1)]);
+    legend.reserve(count);
+    for (int i = 0; i < count; ++i)
+        legend.push_back(colors[static_cast<size_t>((i + 0.5) * colors.size() / count)]);
     return legend;
 }
 
@@ -91,7 +98,7 @@ WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent
     plot->legend()->setLimits(dist.minDistance(), dist.maxDistance());
     plot->legend()->setAutoScale(true);
     plot->showColorLegend(true);
-    plot->legend()->colors = legendColors(colorVector);
+    plot->legend()->colors = legendColors(colorVector, legendQuads(plot->height()));
 
     plot->setMinZ(plotMinZ);
     plot->setMaxZ(plotMaxZ);
@@ -319,6 +326,7 @@ void WidgetPointCloud::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     plot->setGeometry(ui->widget3D->geometry());
+    plot->legend()->colors = legendColors(colorVector, legendQuads(plot->height()));
 }
 
 void WidgetPointCloud::mouseReleaseEvent(QMouseEvent* event)
