@@ -99,8 +99,8 @@ private slots:
     void legendLimits_data();
     void legendLimits();
     void boundsApplyFromTheNextFrame();
-    void rangeChangeRedrawsWhileStopped();
-    void rangeChangeWaitsForTheNextFrameWhileRunning();
+    void rangeChange_data();
+    void rangeChange();
     void amplitudeRedrawUsesThePreviousBoundWhenTheOwnerConnectsLater();
     void styles_data();
     void styles();
@@ -411,31 +411,28 @@ void TestPointCloud::boundsApplyFromTheNextFrame()
     QCOMPARE(widget.height(3, 3), (2000 - 50) * 10.0 / (8000 - 50));
 }
 
-void TestPointCloud::rangeChangeRedrawsWhileStopped()
+void TestPointCloud::rangeChange_data()
 {
-    WidgetPointCloud widget(settings.get(), 0);
-    connect(&settings->dist, &SettingsDistance::maxDistanceChanged, &widget, &WidgetPointCloud::setMaxZMM);
-    widget.setMinZMM(1000);
-    widget.setMaxZMM(20000);
-    std::vector<uint32_t> frame(64, 10500);
-    widget.setData(frame.data(), frame.size());
-
-    settings->dist.setMaxDistance(1100);
-    QCOMPARE(widget.height(0, 0), (10500 - 1000) * 10.0 / (11000 - 1000));
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<double>("shownAtOnce");
+    QTest::newRow("stopped: the last frame is re-drawn at once") << false << 9.5;
+    QTest::newRow("running: the next frame shows it") << true << 5.0;
 }
 
-void TestPointCloud::rangeChangeWaitsForTheNextFrameWhileRunning()
+void TestPointCloud::rangeChange()
 {
+    QFETCH(bool, running);
+    QFETCH(double, shownAtOnce);
     WidgetPointCloud widget(settings.get(), 0);
     connect(&settings->dist, &SettingsDistance::maxDistanceChanged, &widget, &WidgetPointCloud::setMaxZMM);
-    widget.setMinZMM(1000);
-    widget.setMaxZMM(20000);
+    setBounds(widget, 0, 1000, 20000);
     std::vector<uint32_t> frame(64, 10500);
     widget.setData(frame.data(), frame.size());
 
-    settings->start();
+    if (running)
+        settings->start();
     settings->dist.setMaxDistance(1100);
-    QCOMPARE(widget.height(0, 0), 5.0);
+    QCOMPARE(widget.height(0, 0), shownAtOnce);
     widget.setData(frame.data(), frame.size());
     QCOMPARE(widget.height(0, 0), 9.5);
 }
