@@ -68,6 +68,7 @@ private:
     double normalizedHeight(uint32_t value) const;
     void applyZAxis();
     void loadSmallField();
+    void fitLegend();
     void saveImageOnRightButton(Qt::MouseButton button);
 
     const int mGridSize;
@@ -81,7 +82,7 @@ private:
     std::unique_ptr<FunctionDistance> function;
     ColorMap colorVector;
     Qwt3D::StandardColor* dataColor = nullptr;
-    int mode;
+    const int mode;
     double minZ = 0;
     double maxZ = 0;
     double plotMinZ = 0;

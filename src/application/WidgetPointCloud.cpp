@@ -77,6 +77,7 @@ WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent
       gridCells(gridSize * gridSize, 0.0),
       gridColumns(gridSize),
       grid(gridColumns.data()),
+      mode(mode),
       lastValues(gridSize * gridSize, 0),
       lastCount(gridSize * gridSize)
 {
@@ -89,7 +90,6 @@ WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent
     plot->coordinates()->setGridLines(true, true, 0);
     plot->setCoordinateStyle(Qwt3D::NOCOORD);
 
-    this->mode = mode;
     plot->setPlotStyle(Bar(barRadiusFactor, barLevel));
 
     setColor();
@@ -98,7 +98,7 @@ WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent
     plot->legend()->setLimits(dist.minDistance(), dist.maxDistance());
     plot->legend()->setAutoScale(true);
     plot->showColorLegend(true);
-    plot->legend()->colors = legendColors(colorVector, legendQuads(plot->height()));
+    fitLegend();
 
     plot->setMinZ(plotMinZ);
     plot->setMaxZ(plotMaxZ);
@@ -230,13 +230,13 @@ void WidgetPointCloud::loadSmallField()
 void WidgetPointCloud::setMinZMM(int value)
 {
     minZ = value;
-    setLegendMinMax(distanceToMmRounded(static_cast<unsigned>(minZ)), distanceToMmRounded(static_cast<unsigned>(maxZ)));
+    setLegendMinMax(distanceToMmRounded(static_cast<int>(minZ)), distanceToMmRounded(static_cast<int>(maxZ)));
 }
 
 void WidgetPointCloud::setMaxZMM(int value)
 {
     maxZ = value;
-    setLegendMinMax(distanceToMmRounded(static_cast<unsigned>(minZ)), distanceToMmRounded(static_cast<unsigned>(value)));
+    setLegendMinMax(distanceToMmRounded(static_cast<int>(minZ)), distanceToMmRounded(value));
 }
 
 void WidgetPointCloud::setMinZ(int value)
@@ -326,6 +326,11 @@ void WidgetPointCloud::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     plot->setGeometry(ui->widget3D->geometry());
+    fitLegend();
+}
+
+void WidgetPointCloud::fitLegend()
+{
     plot->legend()->colors = legendColors(colorVector, legendQuads(plot->height()));
 }
 
