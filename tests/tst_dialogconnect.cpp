@@ -31,6 +31,8 @@ case "$STLINK_MODE" in
 esac
 )";
 
+const QList<SimulatedModule::Product> twoImagers{SimulatedModule::Product::Imager, SimulatedModule::Product::Imager};
+
 class StandInTool
 {
 public:
@@ -141,8 +143,7 @@ void TestDialogConnect::oneModuleOpensAtOnce()
 
 void TestDialogConnect::severalModulesAreOffered()
 {
-    ModuleFixture fixture(QList<SimulatedModule::Product>{SimulatedModule::Product::Imager,
-                                                          SimulatedModule::Product::Imager});
+    ModuleFixture fixture(twoImagers);
     QVERIFY(fixture.isValid());
     ApplicationContext context;
     DialogConnect dialog(&context);
@@ -172,8 +173,7 @@ void TestDialogConnect::severalModulesAreOffered()
 
 void TestDialogConnect::failedOpenKeepsDialogOpen()
 {
-    ModuleFixture fixture(QList<SimulatedModule::Product>{SimulatedModule::Product::Imager,
-                                                          SimulatedModule::Product::Imager});
+    ModuleFixture fixture(twoImagers);
     QVERIFY(fixture.isValid());
     ApplicationContext context;
     DialogConnect dialog(&context);
