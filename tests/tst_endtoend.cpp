@@ -35,6 +35,7 @@ private slots:
     void initTestCase();
     void startStreamScreenshotClose();
     void noModuleEndsWithStatusZero();
+    void cancelledBootloaderChoiceEndsWithStatusZero();
 };
 
 void TestEndToEnd::initTestCase()
@@ -104,6 +105,24 @@ void TestEndToEnd::noModuleEndsWithStatusZero()
     QVERIFY(harness.waitForProgramEnd(15000));
     QCOMPARE(harness.programExitStatus(), QProcess::NormalExit);
     QCOMPARE(harness.programExitCode(), 0);
+    QVERIFY(!harness.programOutput().contains("WindowMain"));
+}
+
+
+// Qt takes its own options out first; the three words that remain ask for the bootloader, whose
+// file choice comes first at every start. Cancelling it ends the program before any port is used.
+void TestEndToEnd::cancelledBootloaderChoiceEndsWithStatusZero()
+{
+    ProgramHarness harness;
+    QVERIFY(harness.startModule());
+    QVERIFY(harness.startProgram({"-platform", "xcb", "cmd", "calibration", "bootloader"}));
+    const ProgramHarness::WindowId fileChoice = harness.waitForWindow("Open Bootloader", 20000);
+    QVERIFY2(fileChoice, qPrintable(harness.programOutput()));
+    harness.requestClose(fileChoice);
+    QVERIFY(harness.waitForProgramEnd(15000));
+    QCOMPARE(harness.programExitStatus(), QProcess::NormalExit);
+    QCOMPARE(harness.programExitCode(), 0);
+    QVERIFY(harness.moduleCommands().isEmpty());
     QVERIFY(!harness.programOutput().contains("WindowMain"));
 }
 
