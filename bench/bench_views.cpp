@@ -142,9 +142,8 @@ void benchLegend(Settings* settings)
     surface->showColorLegend(true);
     report("legend of 30000 quads (8x8 surface)", plot.get(), showFrame);
     surface->legend()->colors = reduced;
-    report("legend reduced (8x8 surface)", plot.get(), showFrame);
-
-    std::printf("legend drawn in %zu quads instead of %zu\n", reduced.size(), plot->getColorVector().size());
+    const QByteArray name = QString("legend of %1 quads (8x8 surface)").arg(reduced.size()).toLatin1();
+    report(name.constData(), plot.get(), showFrame);
 }
 
 }
