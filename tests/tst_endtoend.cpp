@@ -64,6 +64,9 @@ void TestEndToEnd::startStreamScreenshotClose()
     const ProgramHarness::WindowId imagerView = harness.waitForWindow("Kestrova TM5570 TOF Imager", 10000);
     QVERIFY(imagerView);
     QTRY_VERIFY_WITH_TIMEOUT(countOf(harness.moduleCommands(), "28") >= 50, 15000);
+    // Raised windows repaint what was covered; the streaming view repaints with every frame.
+    harness.raise(imagerView);
+    QTRY_VERIFY_WITH_TIMEOUT(harness.showsColour(mainWindow, stopRed), 10000);
     const QRect area = harness.windowArea(mainWindow) | harness.windowArea(imagerView);
     const QString screenshot = saveScreenshot(area, "endtoend_imager.png");
     QVERIFY(!screenshot.isEmpty());

@@ -14,6 +14,7 @@
 
 // Xlib's macros (None, Bool, Status, ...) clash with Qt's names: it comes last.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 namespace {
@@ -148,6 +149,23 @@ QStringList ProgramHarness::moduleCommands() const
     return commands;
 }
 
+// Other programs on the same display may show windows of the same title: only the program's own count.
+qint64 ProgramHarness::windowProcess(WindowId window) const
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char *data = nullptr;
+    const Atom pidAtom = XInternAtom(xDisplay(display), "_NET_WM_PID", False);
+    if (XGetWindowProperty(xDisplay(display), window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &remaining, &data) != Success || !data)
+        return -1;
+    const qint64 pid = count == 1 && format == 32 ? qint64(*reinterpret_cast<unsigned long *>(data)) : -1;
+    XFree(data);
+    return pid;
+}
+
 ProgramHarness::WindowId ProgramHarness::findWindow(unsigned long parent, const QString &title) const
 {
     Window root = 0;
@@ -161,7 +179,8 @@ ProgramHarness::WindowId ProgramHarness::findWindow(unsigned long parent, const 
         XWindowAttributes attributes;
         char *name = nullptr;
         if (XGetWindowAttributes(xDisplay(display), children[i], &attributes) && attributes.map_state == IsViewable
-            && XFetchName(xDisplay(display), children[i], &name) && name) {
+            && windowProcess(children[i]) == program.processId() && XFetchName(xDisplay(display), children[i], &name)
+            && name) {
             if (QString::fromLocal8Bit(name) == title)
                 found = children[i];
             XFree(name);
@@ -199,8 +218,10 @@ QRect ProgramHarness::windowArea(WindowId window) const
     return QRect(x, y, attributes.width, attributes.height);
 }
 
+// Windows of other programs on the display may cover it: it is raised first.
 QImage ProgramHarness::grab(WindowId window) const
 {
+    raise(window);
     return QGuiApplication::primaryScreen()->grabWindow(window).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -253,6 +274,12 @@ void ProgramHarness::click(WindowId window, const QPoint &position) const
         XSendEvent(xDisplay(display), window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
     }
     XFlush(xDisplay(display));
+}
+
+void ProgramHarness::raise(WindowId window) const
+{
+    XRaiseWindow(xDisplay(display), window);
+    XSync(xDisplay(display), False);
 }
 
 void ProgramHarness::requestClose(WindowId window) const

@@ -50,10 +50,12 @@ public:
     // Clicks the middle of the area painted in that exact colour; false when there is none.
     bool clickColour(WindowId window, const QColor &colour) const;
     void click(WindowId window, const QPoint &position) const;
+    void raise(WindowId window) const;
     void requestClose(WindowId window) const;
 
 private:
     WindowId findWindow(unsigned long parent, const QString &title) const;
+    qint64 windowProcess(WindowId window) const;
     QRect paintedArea(WindowId window, const QColor &colour) const;
 
     QTemporaryDir dir;
