@@ -120,6 +120,9 @@ void TestWindowMain::startupWireAndWindow()
     QCOMPARE(rig.context.settings.modulation.frequencies(), (std::vector<int>{10000000, 20000000}));
     QCOMPARE(rig.window->geometry(), QRect(10, 34, 420, 450));
     QCOMPARE(rig.window->lastConfigurationPath(), rig.lastPath());
+    rig.context.settings.setModuleIndex(0);
+    QCOMPARE(rig.window->lastConfigurationPath(), rig.fixture.tempPath() + "/Kestrova_TL5530_range_settings_last.xml");
+    rig.context.settings.setModuleIndex(1);
 }
 
 void TestWindowMain::startFramesStopClose()
