@@ -40,7 +40,9 @@ public:
     static void colorMapEntry(int n, int i, uint8_t& blue, uint8_t& green, uint8_t& red);
     static double mapLinear(double value, double fromLow, double toLow, double fromHigh, double toHigh);
 
+    // The height drawn at a pixel; QWidget's own height() stays reachable beside it.
     double height(int column, int row) const { return grid[column][row]; }
+    using QWidget::height;
     int legendMinimum() const { return legendMin; }
     int legendMaximum() const { return legendMax; }
 
