@@ -665,8 +665,7 @@ void TestDeveloper3D::showsFramesOfTheSimulatedModule()
         QCOMPARE(panel->findChild<QLabel*>("lDistance")->text(), QStringLiteral("%1 mm").arg(selectedMm));
 
     if (n == 8) {
-        const QString path = saveScreenshot(view->frameGeometry().united(panel->frameGeometry()),
-                                            "WidgetDeveloper3D_simulated.png");
+        const QString path = saveScreenshot(QList<QWidget*>{view.get(), panel}, "WidgetDeveloper3D_simulated.png");
         if (!path.isEmpty())
             qInfo("screenshot: %s", qPrintable(path));
     }

@@ -1,15 +1,14 @@
 #include "ApplicationContext.h"
 #include "ModuleFixture.h"
 #include "Resources.h"
+#include "Screenshot.h"
 #include "Settings.h"
 #include "WidgetFrame3D.h"
 #include "WidgetPointCloud.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -361,14 +360,9 @@ void TestFrame3D::showsAFrameOfTheSimulatedModule()
     }
     QVERIFY(shownPixels > 32);
 
-    const QByteArray buildDir = qgetenv("KESTROVA_BUILD_DIR");
-    if (!buildDir.isEmpty()) {
-        QDir screenshots(QString::fromLocal8Bit(buildDir) + "/../screenshots");
-        QVERIFY(screenshots.mkpath("."));
-        const QRect area = view.frameGeometry();
-        const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        QVERIFY(picture.save(screenshots.filePath("WidgetFrame3D_simulated.png"), "png"));
-    }
+    const QString path = saveScreenshot(QList<QWidget*>{&view}, "WidgetFrame3D_simulated.png");
+    if (!path.isEmpty())
+        qInfo("screenshot: %s", qPrintable(path));
 }
 
 QTEST_MAIN(TestFrame3D)

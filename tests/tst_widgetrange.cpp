@@ -528,7 +528,7 @@ void TestWidgetRange::showsFramesOfTheSimulatedModule()
     if (expected.distanceSample >= 0)
         QCOMPARE(panel->findChild<QLabel*>("lDistance")->text(), QStringLiteral("%1 mm").arg(int(expected.distanceSample)));
 
-    const QString path = saveScreenshot(view.frameGeometry().united(panel->frameGeometry()), "WidgetRange_simulated.png");
+    const QString path = saveScreenshot(QList<QWidget*>{&view, panel}, "WidgetRange_simulated.png");
     if (!path.isEmpty())
         qInfo("screenshot: %s", qPrintable(path));
 }

@@ -1,9 +1,5 @@
 #include "SimulatedAcquisition.h"
 
-#include <QDir>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QTest>
 
 SimulatedAcquisition::SimulatedAcquisition(SimulatedModule::Product product)
@@ -29,18 +25,4 @@ bool SimulatedAcquisition::acquire(int count, int timeoutMs)
     const bool done = QTest::qWaitFor([&received, count] { return received >= count; }, timeoutMs);
     context.settings.stop();
     return done;
-}
-
-QString saveScreenshot(const QRect& area, const QString& fileName)
-{
-    const QByteArray buildDir = qgetenv("KESTROVA_BUILD_DIR");
-    if (buildDir.isEmpty())
-        return QString();
-    QDir screenshots(QString::fromLocal8Bit(buildDir) + QStringLiteral("/../screenshots"));
-    if (!screenshots.mkpath(QStringLiteral(".")))
-        return QString();
-    const QPixmap picture =
-        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-    const QString path = QDir::cleanPath(screenshots.filePath(fileName));
-    return picture.save(path, "png") ? path : QString();
 }

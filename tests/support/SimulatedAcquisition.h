@@ -3,9 +3,8 @@
 
 #include "ApplicationContext.h"
 #include "ModuleFixture.h"
+#include "Screenshot.h"
 
-#include <QRect>
-#include <QString>
 
 // A simulated module opened through the real device link, and an acquisition loop in which every
 // Settings::ready asks for the next distance-and-amplitude frame, as the live page does.
@@ -26,9 +25,5 @@ private:
     ModuleFixture fixture;
     ApplicationContext context;
 };
-
-// Saves the screen area as a PNG into the screenshots folder beside the build folder; returns the
-// path, or an empty string when the tests run outside a build folder.
-QString saveScreenshot(const QRect& area, const QString& fileName);
 
 #endif
