@@ -223,6 +223,23 @@ private slots:
         QCOMPARE(internal.size(), 0);
     }
 
+    // A module that is unplugged makes every read fail: one report, then the port is closed so the
+    // next Start reopens it instead of the link flooding the log.
+    void lostModuleIsReportedOnceAndItsPortClosed()
+    {
+        OpenLink link;
+        QVERIFY(link.opened);
+        QSignalSpy internal(&link.device, &ComLib::Communication::errorInternal);
+        QSignalSpy error(&link.device, &ComLib::Communication_IF::error);
+        link.module().stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!link.device.isOpen(), 2000);
+        QTest::qWait(100);
+        QCOMPARE(internal.size(), 1);
+        QCOMPARE(internal.at(0).at(0).value<ErrorNumber_e>(), ERROR_SERIAL_PORT);
+        QCOMPARE(error.size(), 1);
+        QCOMPARE(link.device.setChipEnable(1), ERROR_TIMEOUT);
+    }
+
     // Frames carry no sequence number: the late temperature answer ends the nop that is in flight.
     void lateAnswerIsDispatchedAndEndsTheCommandInFlight()
     {

@@ -641,6 +641,10 @@ void Communication::onError(QSerialPort::SerialPortError errorMessage)
     if (errorMessage == QSerialPort::NoError)
         return;
     commandTimer->stop();
+    // The device is gone (unplugged, or the far end hung up): every further read would fail and
+    // report again, so the port is closed and the next Start reopens the module.
+    if (errorMessage == QSerialPort::ResourceError || errorMessage == QSerialPort::ReadError)
+        serialConnection->close();
     reportError(ERROR_SERIAL_PORT);
 }
 
