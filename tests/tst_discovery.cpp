@@ -50,10 +50,10 @@ private slots:
     {
         QFETCH(QList<Port>, ports);
         QFETCH(QList<int>, found);
-        QList<ModuleFixture::Spec> specs;
+        QList<ModuleFixture::ModuleSpec> moduleSpecs;
         for (const Port& port : ports)
-            specs.append({SimulatedModule::Product::Imager, port.description});
-        ModuleFixture fixture(specs);
+            moduleSpecs.append({SimulatedModule::Product::Imager, port.description});
+        ModuleFixture fixture(moduleSpecs);
         QVERIFY(fixture.isValid());
         for (int i = 0; i < ports.size(); ++i)
         {

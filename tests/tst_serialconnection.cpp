@@ -74,7 +74,7 @@ private slots:
     {
         QFETCH(QString, description);
         QFETCH(bool, listed);
-        ModuleFixture fixture(QList<ModuleFixture::Spec>{{SimulatedModule::Product::Imager, QString()},
+        ModuleFixture fixture(QList<ModuleFixture::ModuleSpec>{{SimulatedModule::Product::Imager, QString()},
                                                           {SimulatedModule::Product::Imager, description}});
         QVERIFY(fixture.isValid());
         ComLib::SerialConnection connection;

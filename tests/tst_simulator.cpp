@@ -558,7 +558,7 @@ void TestSimulator::fixtureSetsAndRestoresEnvironment()
     qputenv("KESTROVA_PORTS", "before");
     qunsetenv("TMPDIR");
     {
-        ModuleFixture fixture(QList<ModuleFixture::Spec>{{Product::Range, QString()},
+        ModuleFixture fixture(QList<ModuleFixture::ModuleSpec>{{Product::Range, QString()},
                                                          {Product::Imager, QStringLiteral("Other bridge")}});
         QVERIFY(fixture.isValid());
         QCOMPARE(fixture.count(), 2);

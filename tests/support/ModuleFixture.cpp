@@ -10,16 +10,16 @@ ModuleFixture::ModuleFixture(SimulatedModule::Product product)
 ModuleFixture::ModuleFixture(const QList<SimulatedModule::Product>& products)
     : savedPorts(save("KESTROVA_PORTS")), savedTmpDir(save("TMPDIR"))
 {
-    QList<Spec> specs;
+    QList<ModuleSpec> moduleSpecs;
     for (SimulatedModule::Product product : products)
-        specs.append(Spec{product, QString()});
-    startModules(specs);
+        moduleSpecs.append(ModuleSpec{product, QString()});
+    startModules(moduleSpecs);
 }
 
-ModuleFixture::ModuleFixture(const QList<Spec>& specs)
+ModuleFixture::ModuleFixture(const QList<ModuleSpec>& moduleSpecs)
     : savedPorts(save("KESTROVA_PORTS")), savedTmpDir(save("TMPDIR"))
 {
-    startModules(specs);
+    startModules(moduleSpecs);
 }
 
 ModuleFixture::~ModuleFixture()
@@ -29,14 +29,14 @@ ModuleFixture::~ModuleFixture()
     restore(savedTmpDir);
 }
 
-void ModuleFixture::startModules(const QList<Spec>& specs)
+void ModuleFixture::startModules(const QList<ModuleSpec>& moduleSpecs)
 {
     QStringList entries;
-    for (const Spec& spec : specs) {
-        modules.push_back(std::make_unique<SimulatedModule>(spec.product));
+    for (const ModuleSpec& moduleSpec : moduleSpecs) {
+        modules.push_back(std::make_unique<SimulatedModule>(moduleSpec.product));
         started = modules.back()->start() && started;
         const QString path = modules.back()->portPath();
-        entries.append(spec.description.isEmpty() ? path : path + QLatin1Char('=') + spec.description);
+        entries.append(moduleSpec.description.isEmpty() ? path : path + QLatin1Char('=') + moduleSpec.description);
     }
     ports = entries.join(QLatin1Char(';'));
     started = started && tempDir.isValid();

@@ -16,7 +16,7 @@
 class ModuleFixture
 {
 public:
-    struct Spec
+    struct ModuleSpec
     {
         SimulatedModule::Product product = SimulatedModule::Product::Imager;
         QString description; // empty: a bare path, taken as a CP210x bridge
@@ -24,7 +24,7 @@ public:
 
     explicit ModuleFixture(SimulatedModule::Product product = SimulatedModule::Product::Imager);
     explicit ModuleFixture(const QList<SimulatedModule::Product>& products);
-    explicit ModuleFixture(const QList<Spec>& specs);
+    explicit ModuleFixture(const QList<ModuleSpec>& moduleSpecs);
     ~ModuleFixture();
     ModuleFixture(const ModuleFixture&) = delete;
     ModuleFixture& operator=(const ModuleFixture&) = delete;
@@ -44,7 +44,7 @@ private:
         QByteArray value;
     };
 
-    void startModules(const QList<Spec>& specs);
+    void startModules(const QList<ModuleSpec>& moduleSpecs);
     static SavedVariable save(const char* name);
     static void restore(const SavedVariable& variable);
 
