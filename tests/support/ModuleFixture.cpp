@@ -34,7 +34,10 @@ void ModuleFixture::startModules(const QList<ModuleSpec>& moduleSpecs)
     QStringList entries;
     for (const ModuleSpec& moduleSpec : moduleSpecs) {
         modules.push_back(std::make_unique<SimulatedModule>(moduleSpec.product));
-        started = modules.back()->start() && started;
+        // A link of our own, gone with the module: a freed /dev/pts number may soon belong to a module
+        // of another test running beside this one.
+        const QString link = tempDir.filePath(QStringLiteral("module%1").arg(modules.size()));
+        started = modules.back()->start(link) && started;
         const QString path = modules.back()->portPath();
         entries.append(moduleSpec.description.isEmpty() ? path : path + QLatin1Char('=') + moduleSpec.description);
     }
