@@ -49,6 +49,18 @@ bool isBlue(QRgb pixel)
     return qBlue(pixel) > 150 && qRed(pixel) < 60 && qGreen(pixel) < 110;
 }
 
+// Blue bars in the data area, left of the legend: the far frame is on the screen.
+bool showsFarFrame(Qwt3D::SurfacePlot* plot)
+{
+    const QImage picture = plot->grabFrameBuffer();
+    int blue = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width() * 3 / 4; ++x)
+            blue += isBlue(picture.pixel(x, y));
+    }
+    return blue > 3;
+}
+
 // Distance plots take their bounds in 0.1 mm, amplitude plots in LSB.
 void setBounds(WidgetPointCloud& widget, int mode, int lower, int upper)
 {
@@ -102,6 +114,8 @@ private slots:
     void rangeChange_data();
     void rangeChange();
     void amplitudeRedrawUsesThePreviousBoundWhenTheOwnerConnectsLater();
+    void drawWhileAcquiring_data();
+    void drawWhileAcquiring();
     void styles_data();
     void styles();
     void colorVector();
@@ -450,6 +464,49 @@ void TestPointCloud::amplitudeRedrawUsesThePreviousBoundWhenTheOwnerConnectsLate
     QCOMPARE(widget.height(0, 0), 2.5);
     widget.setData(frame.data(), frame.size());
     QCOMPARE(widget.height(0, 0), 5.0);
+}
+
+void TestPointCloud::drawWhileAcquiring_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("stopped: drawn at once") << false << "";
+    QTest::newRow("running: drawn once the next frame is requested") << true << "next request";
+    QTest::newRow("running: the last frame is drawn at the stop") << true << "stop";
+    QTest::newRow("running: the last frame is drawn at the pause") << true << "pause";
+}
+
+// While acquisition runs, a frame waits for the next frame request to be sent; a stop or a pause draws it.
+void TestPointCloud::drawWhileAcquiring()
+{
+    QFETCH(bool, running);
+    QFETCH(QString, then);
+    WidgetPointCloud widget(settings.get(), 0);
+    setBounds(widget, 0, 1000, 20000);
+    widget.resize(500, 400);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    Qwt3D::SurfacePlot* plot = surfaceOf(&widget);
+    const std::vector<uint32_t> near(64, 1500);
+    const std::vector<uint32_t> far(64, 19500);
+    widget.setData(near.data(), near.size());
+    QVERIFY(!showsFarFrame(plot));
+
+    if (running)
+        settings->start();
+    widget.setData(far.data(), far.size());
+    QCOMPARE(widget.height(0, 0), (19500 - 1000) * 10.0 / 19000);
+    QCOMPARE(showsFarFrame(plot), !running);
+    if (then == "next request") {
+        settings->readyTemperatureIfRunning();
+        QTRY_VERIFY(showsFarFrame(plot));
+    } else if (then == "stop") {
+        settings->stop();
+        QVERIFY(showsFarFrame(plot));
+    } else if (then == "pause") {
+        settings->pause();
+        QVERIFY(showsFarFrame(plot));
+    }
 }
 
 void TestPointCloud::styles_data()

@@ -11,6 +11,7 @@
 
 class FunctionDistance;
 class RangedSurfacePlot;
+class QTimer;
 class Settings;
 class Ui_WidgetPointCloud;
 
@@ -70,6 +71,10 @@ private:
     double normalizedHeight(uint32_t value) const;
     void applyZAxis();
     void loadSmallField();
+    void connectDeferredDraw();
+    void drawOrDefer();
+    void scheduleDraw();
+    void drawPendingFrame();
     void fitLegend();
     void saveImageOnRightButton(Qt::MouseButton button);
 
@@ -93,6 +98,8 @@ private:
     uint lastCount;
     int legendMin = 0;
     int legendMax = 0;
+    bool drawPending = false;
+    QTimer* drawTimer;
 };
 
 #endif

@@ -16,6 +16,7 @@
 #include <QDebug>
 #include <QFileDialog>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <qwt3d_color.h>
 
@@ -79,7 +80,8 @@ WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent
       grid(gridColumns.data()),
       mode(mode),
       lastValues(gridSize * gridSize, 0),
-      lastCount(gridSize * gridSize)
+      lastCount(gridSize * gridSize),
+      drawTimer(new QTimer(this))
 {
     setObjectName(className);
     ui->setupUi(this);
@@ -110,6 +112,8 @@ WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent
         connect(&dist, SIGNAL(minAmplitudeChanged(int)), this, SLOT(updateAxis(int)));
         connect(&dist, SIGNAL(maxAmplitudeChanged(int)), this, SLOT(updateAxis(int)));
     }
+
+    connectDeferredDraw();
 
     loadDefault();
 
@@ -209,6 +213,42 @@ void WidgetPointCloud::updateGUI()
     function->restrictRange(Qwt3D::ParallelEpiped(Qwt3D::Triple(0, 0, plotMinZ), Qwt3D::Triple(last, last, plotMaxZ)));
     if (!function->create())
         loadSmallField();
+    drawOrDefer();
+}
+
+void WidgetPointCloud::connectDeferredDraw()
+{
+    // While acquisition runs, a frame is drawn once the request for the next frame is on the wire, so the
+    // drawing overlaps the transfer instead of holding the request back. readyTemperature comes just before
+    // the live page sends that request, and the port writes it only when the event loop runs again: a zero
+    // timer fires after the port's write, where a queued call would run before it.
+    drawTimer->setSingleShot(true);
+    drawTimer->setInterval(0);
+    connect(drawTimer, &QTimer::timeout, this, &WidgetPointCloud::drawPendingFrame);
+    connect(settings, &Settings::readyTemperature, this, &WidgetPointCloud::scheduleDraw);
+    // The last frame before a stop or a pause is drawn at once.
+    connect(settings, &Settings::stopped, this, &WidgetPointCloud::drawPendingFrame);
+    connect(settings, &Settings::paused, this, &WidgetPointCloud::drawPendingFrame);
+}
+
+void WidgetPointCloud::drawOrDefer()
+{
+    drawPending = settings->isRunning();
+    if (!drawPending)
+        plot->updateGL();
+}
+
+void WidgetPointCloud::scheduleDraw()
+{
+    if (drawPending)
+        drawTimer->start();
+}
+
+void WidgetPointCloud::drawPendingFrame()
+{
+    if (!drawPending)
+        return;
+    drawPending = false;
     plot->updateGL();
 }
 
