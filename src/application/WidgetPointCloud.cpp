@@ -219,13 +219,14 @@ void WidgetPointCloud::updateGUI()
 void WidgetPointCloud::connectDeferredDraw()
 {
     // While acquisition runs, a frame is drawn once the request for the next frame is on the wire, so the
-    // drawing overlaps the transfer instead of holding the request back. readyTemperature comes just before
-    // the live page sends that request, and the port writes it only when the event loop runs again: a zero
-    // timer fires after the port's write, where a queued call would run before it.
+    // drawing overlaps the transfer instead of holding the request back. The live page sends that request on
+    // readyTemperature, after this plot's own slots, and the serial port writes it only when the event loop
+    // serves its write notifier. A queued call alone runs before that write; the zero timer it starts fires
+    // after it, with the glib event loop and with the plain Unix one.
     drawTimer->setSingleShot(true);
     drawTimer->setInterval(0);
     connect(drawTimer, &QTimer::timeout, this, &WidgetPointCloud::drawPendingFrame);
-    connect(settings, &Settings::readyTemperature, this, &WidgetPointCloud::scheduleDraw);
+    connect(settings, &Settings::readyTemperature, this, &WidgetPointCloud::scheduleDraw, Qt::QueuedConnection);
     // The last frame before a stop or a pause is drawn at once.
     connect(settings, &Settings::stopped, this, &WidgetPointCloud::drawPendingFrame);
     connect(settings, &Settings::paused, this, &WidgetPointCloud::drawPendingFrame);
