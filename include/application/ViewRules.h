@@ -11,6 +11,7 @@
 // The display rules of the range time scope and the developer views, free of widgets.
 namespace ViewRules {
 
+// The lowest of the codes sent in place of a distance: every value from it up is a code.
 constexpr uint32_t LowAmplitudeCode = 16001000;
 constexpr uint32_t AdcOverflowCode = 16002000;
 constexpr uint32_t SaturationCode = 16003000;

@@ -1,6 +1,7 @@
 #include "DataProcessing.h"
 
 #include "GestureCode.h"
+#include "ViewRules.h"
 
 #include <cmath>
 #include <limits>
@@ -11,7 +12,6 @@ constexpr uint32_t centroidLow = 50;
 constexpr uint32_t centroidHigh = 10000;
 constexpr double depthStep = 0.1;
 constexpr double pixelStep = 1;
-constexpr uint32_t lastDistance = 16000999;
 
 uint32_t quadrantMean(const DataProcessing::Grid& grid, int firstColumn, int firstRow)
 {
@@ -108,7 +108,7 @@ int DataProcessing::findLargestJump(const Grid& grid, bool alongColumns) const
         uint32_t count = 0;
         for (int k = 0; k < side; ++k) {
             const uint32_t value = alongColumns ? grid[i][k] : grid[k][i];
-            if (value <= lastDistance) {
+            if (value < ViewRules::LowAmplitudeCode) {
                 sum += value;
                 ++count;
             }

@@ -4,6 +4,7 @@
 #include "FunctionDistance.h"
 #include "RangedSurfacePlot.h"
 #include "Settings.h"
+#include "ViewRules.h"
 #include "WidgetPointCloud1_1.h"
 #include "WidgetPointCloud2_2.h"
 #include "WidgetPointCloud3_3.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr int colorMapSize = 30000;
-constexpr uint32_t firstDistanceCode = 16001000;
 constexpr double floorHeight = 0.001;
 constexpr double barRadiusFactor = 0.028;
 constexpr double barLevel = 0.5;
@@ -147,12 +146,12 @@ WidgetPointCloud::~WidgetPointCloud()
 void WidgetPointCloud::setColor()
 {
     colorVector.clear();
-    colorVector.reserve(colorMapSize);
-    for (int i = 0; i < colorMapSize; ++i) {
+    colorVector.reserve(ViewRules::ColorMapEntries);
+    for (int i = 0; i < ViewRules::ColorMapEntries; ++i) {
         uint8_t blue = 0;
         uint8_t green = 0;
         uint8_t red = 0;
-        colorMapEntry(colorMapSize, i, blue, green, red);
+        colorMapEntry(ViewRules::ColorMapEntries, i, blue, green, red);
         colorVector.emplace_back(red / 255.0, green / 255.0, blue / 255.0, 1.0);
     }
     dataColor = new Qwt3D::StandardColor(plot, 100);
@@ -184,7 +183,7 @@ ColorMap WidgetPointCloud::getColorVector() const
 double WidgetPointCloud::normalizedHeight(uint32_t value) const
 {
     // Equal bounds leave no range to normalise into: everything lies on the floor.
-    if (value >= firstDistanceCode || maxZ == minZ)
+    if (value >= ViewRules::LowAmplitudeCode || maxZ == minZ)
         return floorHeight;
     const double height = (value - minZ) * 10 / (maxZ - minZ);
     return height <= 0 || height >= 10 ? floorHeight : height;
