@@ -1,5 +1,7 @@
 #include "WireLog.h"
 
+#include "comlib/FrameFormat.h"
+
 #include <cstdint>
 
 namespace {
@@ -7,11 +9,6 @@ namespace {
 int byteAt(const QByteArray& frame, int index)
 {
     return static_cast<uint8_t>(frame.at(index));
-}
-
-int u16At(const QByteArray& frame, int index)
-{
-    return byteAt(frame, index) | (byteAt(frame, index + 1) << 8);
 }
 
 }
@@ -24,9 +21,9 @@ QString describeCommand(const QByteArray& frame)
     const QString name = QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
     switch (code) {
     case 0x00:
-        return name + QStringLiteral(" %1 %2").arg(byteAt(frame, 2)).arg(u16At(frame, 3));
+        return name + QStringLiteral(" %1 %2").arg(byteAt(frame, 2)).arg(ComLib::readU16(frame, 3));
     case 0x07:
-        return name + QStringLiteral(" %1 %2").arg(u16At(frame, 2)).arg(u16At(frame, 4));
+        return name + QStringLiteral(" %1 %2").arg(ComLib::readU16(frame, 2)).arg(ComLib::readU16(frame, 4));
     case 0x04:
     case 0x05:
     case 0x06:
