@@ -44,8 +44,19 @@ private:
         QLabel* maximum;
     };
 
+    // The four statistics of one window, each read once per sample.
+    struct Summary
+    {
+        double mean;
+        double deviation;
+        double minimum;
+        double maximum;
+
+        bool allZero() const { return mean == 0.0 && deviation == 0.0 && minimum == 0.0 && maximum == 0.0; }
+    };
+
     static void showNotAvailable(const StatisticsLabels& labels);
-    static bool allZero(const SampleStatistics& statistics);
+    static Summary summary(const SampleStatistics& statistics);
     StatisticsLabels distanceLabels() const;
     StatisticsLabels amplitudeLabels() const;
 

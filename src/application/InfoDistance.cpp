@@ -51,10 +51,9 @@ void InfoDistance::showNotAvailable(const StatisticsLabels& labels)
         label->setText(Unavailable);
 }
 
-bool InfoDistance::allZero(const SampleStatistics& statistics)
+InfoDistance::Summary InfoDistance::summary(const SampleStatistics& statistics)
 {
-    return statistics.mean() == 0.0 && statistics.standardDeviation() == 0.0 && statistics.minimum() == 0.0
-        && statistics.maximum() == 0.0;
+    return {statistics.mean(), statistics.standardDeviation(), statistics.minimum(), statistics.maximum()};
 }
 
 void InfoDistance::addDistance(int distance)
@@ -67,15 +66,16 @@ void InfoDistance::addDistance(int distance)
     distanceStatistics.add(distance);
     const QString unit = QStringLiteral(" mm");
     labels.current->setText(QString::number(distance, 'g', 6) + unit);
-    if (allZero(distanceStatistics)) {
+    const Summary shown = summary(distanceStatistics);
+    if (shown.allZero()) {
         for (QLabel* label : {labels.average, labels.variation, labels.minimum, labels.maximum})
             label->setText(QStringLiteral(" -  mm"));
         return;
     }
-    labels.average->setText(QString::number(distanceStatistics.mean(), 'f', 1) + unit);
-    labels.variation->setText(QString::number(distanceStatistics.standardDeviation(), 'f', 1) + unit);
-    labels.minimum->setText(QString::number(distanceStatistics.minimum(), 'g', 6) + unit);
-    labels.maximum->setText(QString::number(distanceStatistics.maximum(), 'g', 6) + unit);
+    labels.average->setText(QString::number(shown.mean, 'f', 1) + unit);
+    labels.variation->setText(QString::number(shown.deviation, 'f', 1) + unit);
+    labels.minimum->setText(QString::number(shown.minimum, 'g', 6) + unit);
+    labels.maximum->setText(QString::number(shown.maximum, 'g', 6) + unit);
 }
 
 void InfoDistance::addAmplitude(int value, int maxValue)
@@ -88,16 +88,17 @@ void InfoDistance::addAmplitude(int value, int maxValue)
     amplitudeStatistics.add(value);
     const QString unit = QStringLiteral(" LSB");
     labels.current->setText(QString::number(value) + unit);
-    if (allZero(amplitudeStatistics)) {
+    const Summary shown = summary(amplitudeStatistics);
+    if (shown.allZero()) {
         for (QLabel* label : {labels.average, labels.variation, labels.minimum, labels.maximum})
             label->setText(QStringLiteral(" -  LSB"));
         return;
     }
     const auto whole = [](double statistic) { return QString::number(static_cast<qint64>(statistic)); };
-    labels.average->setText(whole(amplitudeStatistics.mean()) + unit);
-    labels.variation->setText(whole(amplitudeStatistics.standardDeviation()) + unit);
-    labels.minimum->setText(whole(amplitudeStatistics.minimum()) + unit);
-    labels.maximum->setText(whole(amplitudeStatistics.maximum()) + unit);
+    labels.average->setText(whole(shown.mean) + unit);
+    labels.variation->setText(whole(shown.deviation) + unit);
+    labels.minimum->setText(whole(shown.minimum) + unit);
+    labels.maximum->setText(whole(shown.maximum) + unit);
 }
 
 void InfoDistance::statisticsClear(bool)
