@@ -41,13 +41,3 @@ void FlashTransfer::abort()
     expected = 0;
     data.clear();
 }
-
-bool FlashTransfer::isActive() const
-{
-    return active;
-}
-
-uint32_t FlashTransfer::received() const
-{
-    return uint32_t(data.size());
-}

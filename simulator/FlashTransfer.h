@@ -17,8 +17,6 @@ public:
     bool append(uint32_t offset, const char* block);
     bool finish(QByteArray& image);
     void abort();
-    bool isActive() const;
-    uint32_t received() const;
 
 private:
     uint32_t maximum;
