@@ -14,13 +14,12 @@ bool FlashTransfer::begin(uint32_t guardCode, uint32_t expectedGuardCode, uint32
         return false;
     expected = size;
     data.reserve(int(size));
-    active = true;
     return true;
 }
 
 bool FlashTransfer::append(uint32_t offset, const char* block)
 {
-    if (!active || offset != uint32_t(data.size()) || offset >= expected)
+    if (offset != uint32_t(data.size()) || offset >= expected)
         return false;
     data.append(block, int(std::min<uint32_t>(blockSize, expected - offset)));
     return true;
@@ -28,7 +27,7 @@ bool FlashTransfer::append(uint32_t offset, const char* block)
 
 bool FlashTransfer::finish(QByteArray& image)
 {
-    const bool complete = active && uint32_t(data.size()) == expected;
+    const bool complete = expected != 0 && uint32_t(data.size()) == expected;
     if (complete)
         image = data;
     abort();
@@ -37,7 +36,6 @@ bool FlashTransfer::finish(QByteArray& image)
 
 void FlashTransfer::abort()
 {
-    active = false;
     expected = 0;
     data.clear();
 }

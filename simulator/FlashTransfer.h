@@ -20,8 +20,7 @@ public:
 
 private:
     uint32_t maximum;
-    uint32_t expected = 0;
-    bool active = false;
+    uint32_t expected = 0; // 0 while no transfer runs: a transfer is never empty
     QByteArray data;
 };
 
