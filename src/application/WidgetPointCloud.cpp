@@ -185,8 +185,9 @@ double WidgetPointCloud::normalizedHeight(uint32_t value) const
     // Equal bounds leave no range to normalise into: everything lies on the floor.
     if (value >= ViewRules::LowAmplitudeCode || maxZ == minZ)
         return floorHeight;
-    const double height = (value - minZ) * 10 / (maxZ - minZ);
-    return height <= 0 || height >= 10 ? floorHeight : height;
+    // Values from minZ to maxZ span the plot's own Z range.
+    const double height = plotMinZ + (value - minZ) * (plotMaxZ - plotMinZ) / (maxZ - minZ);
+    return height <= plotMinZ || height >= plotMaxZ ? floorHeight : height;
 }
 
 void WidgetPointCloud::setData(const uint32_t* values, uint count)
