@@ -498,8 +498,7 @@ SimulatedModule::Answer SimulatedModule::execute(const QByteArray& frame)
     case 0x00:
         integrationTime = ComLib::readU16(frame, 3);
         return ack;
-    case 0x01:
-        integrationTimeGrayscale = ComLib::readU16(frame, 2);
+    case 0x01: // the grayscale time shapes no answer
         return ack;
     case 0x04:
         if (value > 2)

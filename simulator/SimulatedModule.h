@@ -166,7 +166,6 @@ private:
     int baudRate = 0;
 
     uint16_t integrationTime = 500;
-    uint16_t integrationTimeGrayscale = 500;
     uint8_t modulationIndex = 1;
     bool chipOn = false;
     uint8_t sensorMode = 0;
