@@ -2,18 +2,26 @@
 
 #include <QStringList>
 
+namespace {
+
+QList<ModuleFixture::ModuleSpec> bareSpecs(const QList<SimulatedModule::Product>& products)
+{
+    QList<ModuleFixture::ModuleSpec> moduleSpecs;
+    for (SimulatedModule::Product product : products)
+        moduleSpecs.append(ModuleFixture::ModuleSpec{product, QString()});
+    return moduleSpecs;
+}
+
+}
+
 ModuleFixture::ModuleFixture(SimulatedModule::Product product)
     : ModuleFixture(QList<SimulatedModule::Product>{product})
 {
 }
 
 ModuleFixture::ModuleFixture(const QList<SimulatedModule::Product>& products)
-    : savedPorts(save("KESTROVA_PORTS")), savedTmpDir(save("TMPDIR"))
+    : ModuleFixture(bareSpecs(products))
 {
-    QList<ModuleSpec> moduleSpecs;
-    for (SimulatedModule::Product product : products)
-        moduleSpecs.append(ModuleSpec{product, QString()});
-    startModules(moduleSpecs);
 }
 
 ModuleFixture::ModuleFixture(const QList<ModuleSpec>& moduleSpecs)
