@@ -1,4 +1,5 @@
 #include "InfoDistance.h"
+#include "Screenshot.h"
 #include "SimulatedAcquisition.h"
 #include "ViewRules.h"
 #include "Settings.h"

@@ -1,6 +1,6 @@
 #include "ProgramHarness.h"
 #include "Resources.h"
-#include "SimulatedAcquisition.h"
+#include "Screenshot.h"
 
 #include <QFile>
 #include <QtTest>

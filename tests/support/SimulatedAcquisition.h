@@ -3,7 +3,6 @@
 
 #include "ApplicationContext.h"
 #include "ModuleFixture.h"
-#include "Screenshot.h"
 
 
 // A simulated module opened through the real device link, and an acquisition loop in which every
