@@ -1,6 +1,7 @@
 // Frames per second and the program's CPU time per frame: the real program streams imager frames
 // from the simulator executable, unpaced and paced at the module's 921600 baud.
-// Run under an X display: xvfb-run -a -s "-screen 0 1600x1200x24" build/<dir>/bench/bench_endtoend [seconds]
+// Run under an X display: xvfb-run -a -s "-screen 0 1600x1200x24" build/<dir>/bench/bench_endtoend [seconds] [case]
+// A second argument measures only the cases whose name contains it (e.g. "imager view, 921600").
 
 #include "ProgramHarness.h"
 #include "Resources.h"
@@ -97,6 +98,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     initResources();
     const int seconds = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
+    const QString selected = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const Case cases[] = {
         {"imager view, unpaced", 0, false},
         {"imager view, 921600 baud", 921600, false},
@@ -106,6 +108,8 @@ int main(int argc, char *argv[])
 
     std::printf("%-34s %10s %14s %12s\n", "case", "frames/s", "CPU ms/frame", "of 165/s");
     for (const Case &benchCase : cases) {
+        if (!QString::fromLatin1(benchCase.name).contains(selected))
+            continue;
         const Figures figures = measure(benchCase, seconds);
         if (!figures.valid) {
             std::printf("%-34s %10s\n", benchCase.name, "failed");
