@@ -60,6 +60,9 @@ void SerialConnection::sendData(uint8_t frame[14])
     const QByteArray command(bytes, commandFrameSize);
     qDebug().noquote() << "send data" << command.toHex(' ');
     write(command);
+    // On the wire now, not when the event loop next serves the port: whatever the program does after
+    // asking (drawing a frame, say) then overlaps the module's answer instead of delaying the question.
+    flush();
 }
 
 void SerialConnection::readRxData()
