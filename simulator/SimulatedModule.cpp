@@ -741,13 +741,15 @@ bool SimulatedModule::pause(int ms)
     return waitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
 }
 
-// False when stop() was asked for meanwhile.
+// False when stop() was asked for meanwhile. The last stretch is spun rather than slept: waking from a sleep
+// takes tens of microseconds here, which would make every paced answer late by as much.
 bool SimulatedModule::waitUntil(std::chrono::steady_clock::time_point deadline)
 {
+    constexpr auto spinnedStretch = std::chrono::microseconds(150);
     while (true) {
-        const auto remaining = deadline - std::chrono::steady_clock::now();
+        const auto remaining = deadline - spinnedStretch - std::chrono::steady_clock::now();
         if (remaining <= std::chrono::steady_clock::duration::zero())
-            return true;
+            break;
         const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(remaining).count();
         const timespec timeout{time_t(nanos / 1000000000), long(nanos % 1000000000)};
         pollfd wake{wakeFd[0], POLLIN, 0};
@@ -755,6 +757,9 @@ bool SimulatedModule::waitUntil(std::chrono::steady_clock::time_point deadline)
         if (result > 0)
             return false;
         if (result < 0 && errno != EINTR)
-            return true;
+            break;
     }
+    while (std::chrono::steady_clock::now() < deadline) {
+    }
+    return true;
 }
