@@ -3,6 +3,7 @@
 #include "Settings.h"
 #include "WidgetPointCloud.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -116,6 +117,7 @@ private slots:
     void amplitudeRedrawUsesThePreviousBoundWhenTheOwnerConnectsLater();
     void drawWhileAcquiring_data();
     void drawWhileAcquiring();
+    void frameRightAfterADrawIsDrawnLater();
     void styles_data();
     void styles();
     void colorVector();
@@ -507,6 +509,30 @@ void TestPointCloud::drawWhileAcquiring()
         settings->pause();
         QVERIFY(showsFarFrame(plot));
     }
+}
+
+// Frames are drawn at a capped rate while acquisition runs; one that comes too soon after a draw is held, and
+// drawn even when no further frame follows.
+void TestPointCloud::frameRightAfterADrawIsDrawnLater()
+{
+    WidgetPointCloud widget(settings.get(), 0);
+    widget.setMinimumDrawInterval(60000);
+    setBounds(widget, 0, 1000, 20000);
+    widget.resize(500, 400);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    Qwt3D::SurfacePlot* plot = surfaceOf(&widget);
+    const std::vector<uint32_t> near(64, 1500);
+    const std::vector<uint32_t> far(64, 19500);
+    settings->start();
+
+    widget.setData(far.data(), far.size());
+    settings->readyTemperatureIfRunning();
+    QTRY_VERIFY(showsFarFrame(plot));
+    widget.setData(near.data(), near.size());
+    settings->readyTemperatureIfRunning();
+    QTRY_VERIFY(!showsFarFrame(plot));
+    settings->stop();
 }
 
 void TestPointCloud::styles_data()

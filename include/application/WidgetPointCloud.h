@@ -3,6 +3,7 @@
 
 #include "ColorMap.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -35,6 +36,10 @@ public:
     int gridSize() const { return mGridSize; }
 
     void setData(const uint32_t* values, uint count);
+    // While acquisition runs, frames are drawn at most this often (15 ms by default, more than a screen shows):
+    // a software-rendered draw can take as long as a frame's transfer, and drawing every frame would hold
+    // the acquisition loop back.
+    void setMinimumDrawInterval(int msecs);
     void setStyle(int style);
     ColorMap getColorVector() const;
 
@@ -72,8 +77,8 @@ private:
     void applyZAxis();
     void loadSmallField();
     void connectDeferredDraw();
-    void drawOrDefer();
     void scheduleDraw();
+    void drawWhenDue();
     void drawPendingFrame();
     void fitLegend();
     void saveImageOnRightButton(Qt::MouseButton button);
@@ -100,6 +105,9 @@ private:
     int legendMax = 0;
     bool drawPending = false;
     QTimer* drawTimer;
+    QTimer* staleFrameTimer;
+    QElapsedTimer sinceLastDraw;
+    int minimumDrawIntervalMs = 15;
 };
 
 #endif

@@ -32,6 +32,8 @@ constexpr double barLevel = 0.5;
 // The legend stands over 32 % of the plot's height, where the library places it. Two quads a pixel row draw
 // the same strip as the library's one quad per colour entry, at a fraction of the cost.
 constexpr double legendHeightShare = 0.32;
+// A frame held back by the draw interval is drawn after this long if no newer frame comes.
+constexpr int staleFrameMs = 50;
 
 int legendQuads(int plotHeight)
 {
@@ -80,7 +82,8 @@ WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent
       mode(mode),
       lastValues(gridSize * gridSize, 0),
       lastCount(gridSize * gridSize),
-      drawTimer(new QTimer(this))
+      drawTimer(new QTimer(this)),
+      staleFrameTimer(new QTimer(this))
 {
     setObjectName(className);
     ui->setupUi(this);
@@ -202,7 +205,12 @@ void WidgetPointCloud::setData(const uint32_t* values, uint count)
         const int column = k % mGridSize;
         grid[column][row] = k < held ? normalizedHeight(lastValues[k]) : floorHeight;
     }
-    updateGUI();
+    // While acquisition runs, the plot's data are built when the frame is drawn, so frames that are not
+    // drawn cost nothing more.
+    if (settings->isRunning())
+        drawPending = true;
+    else
+        updateGUI();
 }
 
 void WidgetPointCloud::updateGUI()
@@ -213,44 +221,52 @@ void WidgetPointCloud::updateGUI()
     function->restrictRange(Qwt3D::ParallelEpiped(Qwt3D::Triple(0, 0, plotMinZ), Qwt3D::Triple(last, last, plotMaxZ)));
     if (!function->create())
         loadSmallField();
-    drawOrDefer();
+    plot->updateGL();
 }
 
 void WidgetPointCloud::connectDeferredDraw()
 {
     // While acquisition runs, a frame is drawn once the request for the next frame is on the wire, so the
     // drawing overlaps the transfer instead of holding the request back. The live page sends that request on
-    // readyTemperature, after this plot's own slots, and the serial port writes it only when the event loop
-    // serves its write notifier. A queued call alone runs before that write; the zero timer it starts fires
-    // after it, with the glib event loop and with the plain Unix one.
+    // readyTemperature; the zero timer fires after every slot of that signal has run.
     drawTimer->setSingleShot(true);
-    drawTimer->setInterval(0);
-    connect(drawTimer, &QTimer::timeout, this, &WidgetPointCloud::drawPendingFrame);
-    connect(settings, &Settings::readyTemperature, this, &WidgetPointCloud::scheduleDraw, Qt::QueuedConnection);
+    connect(drawTimer, &QTimer::timeout, this, &WidgetPointCloud::drawWhenDue);
+    staleFrameTimer->setSingleShot(true);
+    staleFrameTimer->setInterval(staleFrameMs);
+    connect(staleFrameTimer, &QTimer::timeout, this, &WidgetPointCloud::drawPendingFrame);
+    connect(settings, &Settings::readyTemperature, this, &WidgetPointCloud::scheduleDraw);
     // The last frame before a stop or a pause is drawn at once.
     connect(settings, &Settings::stopped, this, &WidgetPointCloud::drawPendingFrame);
     connect(settings, &Settings::paused, this, &WidgetPointCloud::drawPendingFrame);
 }
 
-void WidgetPointCloud::drawOrDefer()
-{
-    drawPending = settings->isRunning();
-    if (!drawPending)
-        plot->updateGL();
-}
-
 void WidgetPointCloud::scheduleDraw()
 {
     if (drawPending)
-        drawTimer->start();
+        drawTimer->start(0);
+}
+
+void WidgetPointCloud::setMinimumDrawInterval(int msecs)
+{
+    minimumDrawIntervalMs = msecs;
+}
+
+void WidgetPointCloud::drawWhenDue()
+{
+    if (sinceLastDraw.isValid() && sinceLastDraw.elapsed() < minimumDrawIntervalMs)
+        staleFrameTimer->start();
+    else
+        drawPendingFrame();
 }
 
 void WidgetPointCloud::drawPendingFrame()
 {
+    staleFrameTimer->stop();
     if (!drawPending)
         return;
     drawPending = false;
-    plot->updateGL();
+    sinceLastDraw.start();
+    updateGUI();
 }
 
 void WidgetPointCloud::loadSmallField()
