@@ -1,8 +1,53 @@
 #include "RangedSurfacePlot.h"
 
+#include <QString>
+
+#include <fontconfig/fontconfig.h>
+
+namespace {
+
+QByteArray familyMatching(const char* name)
+{
+    QByteArray family;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
+    if (!pattern)
+        return family;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* matched = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch)
+        family = reinterpret_cast<const char*>(matched);
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return family;
+}
+
+// The plots label their axes and legends in Courier, which is a bitmap font where this program comes from, so it
+// is drawn unsmoothed here as well. It also keeps the labels cheap: the plot library renders every label anew
+// each frame, once into a pixmap and once into a bitmap mask, and a smoothed glyph would leave Qt's glyph cache
+// for the other form each time.
+void drawCourierUnsmoothed()
+{
+    const QByteArray family = familyMatching("Courier");
+    if (family.isEmpty())
+        return;
+    const QByteArray rule = "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+                            "<match target=\"font\"><test name=\"family\"><string>"
+        + QString::fromUtf8(family).toHtmlEscaped().toUtf8()
+        + "</string></test><edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit></match></fontconfig>";
+    FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(rule.constData()), FcFalse);
+}
+
+}
+
 RangedSurfacePlot::RangedSurfacePlot(QWidget* parent, const QGLWidget* shareWidget)
     : Qwt3D::SurfacePlot(parent, shareWidget)
 {
+    static const bool courierUnsmoothed = (drawCourierUnsmoothed(), true);
+    Q_UNUSED(courierUnsmoothed);
 }
 
 void RangedSurfacePlot::setMinZ(double value)
