@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -50,16 +51,25 @@ bool isBlue(QRgb pixel)
     return qBlue(pixel) > 150 && qRed(pixel) < 60 && qGreen(pixel) < 110;
 }
 
-// Blue bars in the data area, left of the legend: the far frame is on the screen.
-bool showsFarFrame(Qwt3D::SurfacePlot* plot)
+// Blue bars in the data area, left of the legend: the far frame is drawn, or, read from the screen, shown.
+bool showsFarFrame(const QImage& picture)
 {
-    const QImage picture = plot->grabFrameBuffer();
     int blue = 0;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width() * 3 / 4; ++x)
             blue += isBlue(picture.pixel(x, y));
     }
     return blue > 3;
+}
+
+bool showsFarFrame(Qwt3D::SurfacePlot* plot)
+{
+    return showsFarFrame(plot->grabFrameBuffer());
+}
+
+bool screenShowsFarFrame(Qwt3D::SurfacePlot* plot)
+{
+    return showsFarFrame(plot->screen()->grabWindow(plot->winId()).toImage());
 }
 
 // Distance plots take their bounds in 0.1 mm, amplitude plots in LSB.
@@ -512,7 +522,7 @@ void TestPointCloud::drawWhileAcquiring()
 }
 
 // Frames are drawn at a capped rate while acquisition runs; one that comes too soon after a draw is held, and
-// drawn even when no further frame follows.
+// drawn even when no further frame follows. Each drawn picture reaches the screen without a further request.
 void TestPointCloud::frameRightAfterADrawIsDrawnLater()
 {
     WidgetPointCloud widget(settings.get(), 0);
@@ -528,10 +538,10 @@ void TestPointCloud::frameRightAfterADrawIsDrawnLater()
 
     widget.setData(far.data(), far.size());
     settings->readyTemperatureIfRunning();
-    QTRY_VERIFY(showsFarFrame(plot));
+    QTRY_VERIFY(screenShowsFarFrame(plot));
     widget.setData(near.data(), near.size());
     settings->readyTemperatureIfRunning();
-    QTRY_VERIFY(!showsFarFrame(plot));
+    QTRY_VERIFY(!screenShowsFarFrame(plot));
     settings->stop();
 }
 

@@ -15,12 +15,22 @@ public:
     void setMinZ(double value);
     void setMaxZ(double value);
 
+    // Draws into the back buffer and holds the picture there until showHeldFrame(), so that the drawing and
+    // the showing can happen at different moments. Any other repaint shows its picture at once.
+    void drawWithoutShowing();
+    // False when no picture was held.
+    bool showHeldFrame();
+    bool holdsFrame() const { return frameHeld; }
+
 protected:
     void calculateHull() override;
+    void paintGL() override;
 
 private:
     double minZ = 0;
     double maxZ = 0;
+    bool holdSwap = false;
+    bool frameHeld = false;
 };
 
 #endif

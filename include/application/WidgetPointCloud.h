@@ -76,6 +76,7 @@ private:
     double normalizedHeight(uint32_t value) const;
     void applyZAxis();
     void loadSmallField();
+    void buildPlotData();
     void connectDeferredDraw();
     void scheduleDraw();
     void drawWhenDue();

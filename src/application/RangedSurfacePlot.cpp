@@ -48,6 +48,32 @@ RangedSurfacePlot::RangedSurfacePlot(QWidget* parent, const QGLWidget* shareWidg
 {
     static const bool courierUnsmoothed = (drawCourierUnsmoothed(), true);
     Q_UNUSED(courierUnsmoothed);
+    setAutoBufferSwap(false);
+}
+
+void RangedSurfacePlot::drawWithoutShowing()
+{
+    holdSwap = true;
+    updateGL();
+    holdSwap = false;
+}
+
+bool RangedSurfacePlot::showHeldFrame()
+{
+    if (!frameHeld)
+        return false;
+    frameHeld = false;
+    makeCurrent();
+    swapBuffers();
+    return true;
+}
+
+void RangedSurfacePlot::paintGL()
+{
+    Qwt3D::SurfacePlot::paintGL();
+    frameHeld = holdSwap;
+    if (!holdSwap)
+        swapBuffers();
 }
 
 void RangedSurfacePlot::setMinZ(double value)

@@ -34,6 +34,8 @@ constexpr double barLevel = 0.5;
 constexpr double legendHeightShare = 0.32;
 // A frame held back by the draw interval is drawn after this long if no newer frame comes.
 constexpr int staleFrameMs = 50;
+// A drawn picture is shown with the next frame request, or after this long if none comes.
+constexpr int heldPictureMs = 10;
 
 int legendQuads(int plotHeight)
 {
@@ -215,20 +217,27 @@ void WidgetPointCloud::setData(const uint32_t* values, uint count)
 
 void WidgetPointCloud::updateGUI()
 {
+    buildPlotData();
+    plot->updateGL();
+}
+
+void WidgetPointCloud::buildPlotData()
+{
     const double last = mGridSize - 1;
     function->setMesh(mGridSize, mGridSize);
     function->setDomain(0, last, 0, last);
     function->restrictRange(Qwt3D::ParallelEpiped(Qwt3D::Triple(0, 0, plotMinZ), Qwt3D::Triple(last, last, plotMaxZ)));
     if (!function->create())
         loadSmallField();
-    plot->updateGL();
 }
 
 void WidgetPointCloud::connectDeferredDraw()
 {
     // While acquisition runs, a frame is drawn once the request for the next frame is on the wire, so the
     // drawing overlaps the transfer instead of holding the request back. The live page sends that request on
-    // readyTemperature; the zero timer fires after every slot of that signal has run.
+    // readyTemperature; the zero timer fires after every slot of that signal has run. A software-rendered
+    // draw takes about as long as a transfer, so it is done in two halves, each in its own transfer: the
+    // picture is drawn in one and shown in the next.
     drawTimer->setSingleShot(true);
     connect(drawTimer, &QTimer::timeout, this, &WidgetPointCloud::drawWhenDue);
     staleFrameTimer->setSingleShot(true);
@@ -242,7 +251,7 @@ void WidgetPointCloud::connectDeferredDraw()
 
 void WidgetPointCloud::scheduleDraw()
 {
-    if (drawPending)
+    if (drawPending || plot->holdsFrame())
         drawTimer->start(0);
 }
 
@@ -253,15 +262,27 @@ void WidgetPointCloud::setMinimumDrawInterval(int msecs)
 
 void WidgetPointCloud::drawWhenDue()
 {
+    // What is left undone here is finished once the loop rests.
+    staleFrameTimer->start();
+    if (plot->showHeldFrame())
+        return;
+    if (!drawPending) {
+        staleFrameTimer->stop();
+        return;
+    }
     if (sinceLastDraw.isValid() && sinceLastDraw.elapsed() < minimumDrawIntervalMs)
-        staleFrameTimer->start();
-    else
-        drawPendingFrame();
+        return;
+    drawPending = false;
+    sinceLastDraw.start();
+    buildPlotData();
+    plot->drawWithoutShowing();
+    drawTimer->start(heldPictureMs);
 }
 
 void WidgetPointCloud::drawPendingFrame()
 {
     staleFrameTimer->stop();
+    plot->showHeldFrame();
     if (!drawPending)
         return;
     drawPending = false;
