@@ -90,7 +90,13 @@ private slots:
                 link.module().setFault(packetCode, SimulatedModule::Fault::silence());
         });
         QCOMPARE(link.device.updateFirmware(tenByteImage()), ERROR_NONE);
-        QTRY_COMPARE_WITH_TIMEOUT(events.list, (QStringList{"p39", "p79", "p0", "e32768"}), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(events.list.contains("e32768"), 5000);
+        // The second packet is on the wire when its progress is reported, so the module may still answer it
+        // and fall silent at the third.
+        QStringList expected{"p39", "p79", "p0", "e32768"};
+        if (events.list.contains("p99"))
+            expected.insert(2, "p99");
+        QCOMPARE(events.list, expected);
         QCOMPARE(link.device.getLinkState(), 1);
         QCOMPARE(link.device.getUpdateStep(), 0);
     }
