@@ -149,6 +149,7 @@ private slots:
     void lockedFields();
     void temperature();
     void frameKeepsTheLoopGoing();
+    void tablesFollowTheLoopWhileRunning();
     void resizeFillsTablesAndStoresGeometry_data() { addSizes(); }
     void resizeFillsTablesAndStoresGeometry();
     void moveStoresNothing();
@@ -539,6 +540,32 @@ void TestDeveloper3D::frameKeepsTheLoopGoing()
     ready.clear();
     developer.rampFrame();
     QCOMPARE(ready.count(), 1);
+}
+
+// While acquisition runs, the tables take their turn with the two plots after a frame request; the stop shows the
+// last frame.
+void TestDeveloper3D::tablesFollowTheLoopWhileRunning()
+{
+    Developer developer(8);
+    developer.settings.start();
+    std::vector<uint32_t> distance(64, 10000), amplitude(64, 500);
+    developer.frame(distance.data(), amplitude.data(), 64);
+    QTableWidget* table = developer.distanceTable();
+    const QString firstCell = table->item(0, 0)->text();
+    QVERIFY(firstCell != QString("1000"));
+    int requests = 0;
+    while (table->item(0, 0)->text() == firstCell && requests < 3) {
+        developer.settings.readyTemperatureIfRunning();
+        QCoreApplication::processEvents();
+        ++requests;
+    }
+    QCOMPARE(table->item(0, 0)->text(), QString("1000"));
+
+    distance.assign(64, 20000);
+    developer.frame(distance.data(), amplitude.data(), 64);
+    QCOMPARE(table->item(0, 0)->text(), QString("1000"));
+    developer.settings.stop();
+    QCOMPARE(table->item(0, 0)->text(), QString("2000"));
 }
 
 void TestDeveloper3D::resizeFillsTablesAndStoresGeometry()

@@ -20,7 +20,6 @@ public:
     void drawWithoutShowing();
     // False when no picture was held.
     bool showHeldFrame();
-    bool holdsFrame() const { return frameHeld; }
 
 protected:
     void calculateHull() override;

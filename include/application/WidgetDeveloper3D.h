@@ -2,7 +2,9 @@
 #define WIDGETDEVELOPER3D_H
 
 #include "ColorMap.h"
+#include "FrameDrawQueue.h"
 
+#include <QPointer>
 #include <QTableWidgetItem>
 #include <QWidget>
 
@@ -17,7 +19,7 @@ class WidgetPointCloud;
 // Developer window of the imager: distance and amplitude of every pixel as coloured tables and as
 // two 3D plots. Serves the 8 by 8 field; the classes for smaller fields derive from it and only
 // pass their size and plot class.
-class WidgetDeveloper3D : public QWidget
+class WidgetDeveloper3D : public QWidget, public FrameDrawQueue::View
 {
     Q_OBJECT
 
@@ -92,6 +94,22 @@ private:
     int mCurrentColumn = -1;
     uint32_t distCopy[MaxPixels] = {};
     uint32_t ampCopy[MaxPixels] = {};
+
+    // The newest frame as the tables show it.
+    struct ShownCell
+    {
+        int distance = 0;
+        int amplitude = 0;
+        QColor distanceBackground;
+        QColor amplitudeBackground;
+    };
+    ShownCell shownCells[MaxPixels];
+    int shownCellCount = 0;
+    bool newCells = false;
+    QPointer<FrameDrawQueue> drawQueue;
+
+    bool hasNewFrame() const override;
+    void drawNewFrame(bool inLoop) override;
 };
 
 #endif

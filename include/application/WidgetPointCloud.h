@@ -2,8 +2,9 @@
 #define WIDGETPOINTCLOUD_H
 
 #include "ColorMap.h"
+#include "FrameDrawQueue.h"
 
-#include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -12,7 +13,6 @@
 
 class FunctionDistance;
 class RangedSurfacePlot;
-class QTimer;
 class Settings;
 class Ui_WidgetPointCloud;
 
@@ -22,7 +22,7 @@ class StandardColor;
 
 // 3D plot of one square pixel field of distances (mode 0) or amplitudes, as bars or as a surface.
 // Serves the 8 by 8 field; the classes for smaller fields derive from it and only pass their size.
-class WidgetPointCloud : public QWidget
+class WidgetPointCloud : public QWidget, public FrameDrawQueue::View
 {
     Q_OBJECT
 
@@ -36,9 +36,7 @@ public:
     int gridSize() const { return mGridSize; }
 
     void setData(const uint32_t* values, uint count);
-    // While acquisition runs, frames are drawn at most this often (15 ms by default, more than a screen shows):
-    // a software-rendered draw can take as long as a frame's transfer, and drawing every frame would hold
-    // the acquisition loop back.
+    // While acquisition runs, frames are drawn at most this often (15 ms by default, more than a screen shows).
     void setMinimumDrawInterval(int msecs);
     void setStyle(int style);
     ColorMap getColorVector() const;
@@ -77,10 +75,9 @@ private:
     void applyZAxis();
     void loadSmallField();
     void buildPlotData();
-    void connectDeferredDraw();
-    void scheduleDraw();
-    void drawWhenDue();
-    void drawPendingFrame();
+    bool hasNewFrame() const override;
+    void drawNewFrame(bool inLoop) override;
+    bool finishDrawing() override;
     void fitLegend();
     void saveImageOnRightButton(Qt::MouseButton button);
 
@@ -104,11 +101,8 @@ private:
     uint lastCount;
     int legendMin = 0;
     int legendMax = 0;
-    bool drawPending = false;
-    QTimer* drawTimer;
-    QTimer* staleFrameTimer;
-    QElapsedTimer sinceLastDraw;
-    int minimumDrawIntervalMs = 15;
+    bool newFrame = false;
+    QPointer<FrameDrawQueue> drawQueue;
 };
 
 #endif

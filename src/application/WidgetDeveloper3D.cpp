@@ -47,6 +47,7 @@ WidgetDeveloper3D::WidgetDeveloper3D(Settings* settings, QWidget* parent, int gr
     , mGridSize(gridSize)
     , ui(new DeveloperForm)
     , settings(settings)
+    , drawQueue(FrameDrawQueue::of(settings))
 {
     ui->setupUi(this, className, mGridSize);
     setWindowTitle(QStringLiteral("Kestrova TM5570 TOF Imager"));
@@ -71,10 +72,13 @@ WidgetDeveloper3D::WidgetDeveloper3D(Settings* settings, QWidget* parent, int gr
     configLoaded();
     applyStoredRanges();
     placeCells();
+    drawQueue->add(this);
 }
 
 WidgetDeveloper3D::~WidgetDeveloper3D()
 {
+    if (drawQueue)
+        drawQueue->remove(this);
     delete infoDistance;
     delete ui;
 }
@@ -167,22 +171,20 @@ void WidgetDeveloper3D::getDistanceAmplitude(const uint32_t* distance, const uin
             selectedDistance = distance[k];
             selectedAmplitude = amplitude[k];
         }
-
-        QTableWidgetItem& distanceItem = distanceItems[k];
-        distanceItem.setText(ViewRules::distanceCellText(d));
-        distanceItem.setTextAlignment(CellAlignment);
         const ViewRules::ShownPixel shownDistance =
             ViewRules::shownDistance(colorMap, d, a, filterMin, distMin, distMax);
         distCopy[k] = shownDistance.plotted;
-        distanceItem.setBackground(ViewRules::cellBackground(shownDistance.color));
-
-        QTableWidgetItem& amplitudeItem = amplitudeItems[k];
-        amplitudeItem.setText(ViewRules::amplitudeCellText(a));
-        amplitudeItem.setTextAlignment(CellAlignment);
         const ViewRules::ShownPixel shownAmplitude = ViewRules::shownAmplitude(colorMap, a, ampMin, ampMax);
         ampCopy[k] = shownAmplitude.plotted;
-        amplitudeItem.setBackground(ViewRules::cellBackground(shownAmplitude.color));
+        shownCells[k] = {d, a, ViewRules::cellBackground(shownDistance.color),
+                         ViewRules::cellBackground(shownAmplitude.color)};
     }
+    shownCellCount = pixels;
+    // While acquisition runs, the draw queue has the tables refreshed.
+    if (settings->isRunning())
+        newCells = true;
+    else
+        drawNewFrame(false);
 
     distancePlot->setData(distCopy, uint(pixels));
     amplitudePlot->setData(ampCopy, uint(pixels));
@@ -192,6 +194,27 @@ void WidgetDeveloper3D::getDistanceAmplitude(const uint32_t* distance, const uin
         infoDistance->addAmplitude(static_cast<int>(selectedAmplitude), PanelAmplitudeLimit);
     }
     settings->readyIfRunning();
+}
+
+bool WidgetDeveloper3D::hasNewFrame() const
+{
+    return newCells;
+}
+
+void WidgetDeveloper3D::drawNewFrame(bool)
+{
+    newCells = false;
+    for (int k = 0; k < shownCellCount; ++k) {
+        const ShownCell& cell = shownCells[k];
+        QTableWidgetItem& distanceItem = distanceItems[k];
+        distanceItem.setText(ViewRules::distanceCellText(cell.distance));
+        distanceItem.setTextAlignment(CellAlignment);
+        distanceItem.setBackground(cell.distanceBackground);
+        QTableWidgetItem& amplitudeItem = amplitudeItems[k];
+        amplitudeItem.setText(ViewRules::amplitudeCellText(cell.amplitude));
+        amplitudeItem.setTextAlignment(CellAlignment);
+        amplitudeItem.setBackground(cell.amplitudeBackground);
+    }
 }
 
 Qwt3D::RGBA WidgetDeveloper3D::colorFromMap(int value, int min, int max)

@@ -17,7 +17,6 @@
 #include <QDebug>
 #include <QFileDialog>
 #include <QMouseEvent>
-#include <QTimer>
 
 #include <qwt3d_color.h>
 
@@ -32,10 +31,6 @@ constexpr double barLevel = 0.5;
 // The legend stands over 32 % of the plot's height, where the library places it. Two quads a pixel row draw
 // the same strip as the library's one quad per colour entry, at a fraction of the cost.
 constexpr double legendHeightShare = 0.32;
-// A frame held back by the draw interval is drawn after this long if no newer frame comes.
-constexpr int staleFrameMs = 50;
-// A drawn picture is shown with the next frame request, or after this long if none comes.
-constexpr int heldPictureMs = 10;
 
 int legendQuads(int plotHeight)
 {
@@ -84,8 +79,7 @@ WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent
       mode(mode),
       lastValues(gridSize * gridSize, 0),
       lastCount(gridSize * gridSize),
-      drawTimer(new QTimer(this)),
-      staleFrameTimer(new QTimer(this))
+      drawQueue(FrameDrawQueue::of(settings))
 {
     setObjectName(className);
     ui->setupUi(this);
@@ -117,7 +111,7 @@ WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent
         connect(&dist, SIGNAL(maxAmplitudeChanged(int)), this, SLOT(updateAxis(int)));
     }
 
-    connectDeferredDraw();
+    drawQueue->add(this);
 
     loadDefault();
 
@@ -144,6 +138,8 @@ WidgetPointCloud* WidgetPointCloud::create(int gridSize, Settings* settings, int
 
 WidgetPointCloud::~WidgetPointCloud()
 {
+    if (drawQueue)
+        drawQueue->remove(this);
     delete ui;
     qDebug().noquote() << QStringLiteral("----------%1 destroyed").arg(QLatin1String(className));
 }
@@ -207,10 +203,10 @@ void WidgetPointCloud::setData(const uint32_t* values, uint count)
         const int column = k % mGridSize;
         grid[column][row] = k < held ? normalizedHeight(lastValues[k]) : floorHeight;
     }
-    // While acquisition runs, the plot's data are built when the frame is drawn, so frames that are not
-    // drawn cost nothing more.
+    // While acquisition runs, the draw queue has the frame drawn; the plot's data are built only then, so
+    // frames that are not drawn cost nothing more.
     if (settings->isRunning())
-        drawPending = true;
+        newFrame = true;
     else
         updateGUI();
 }
@@ -231,63 +227,29 @@ void WidgetPointCloud::buildPlotData()
         loadSmallField();
 }
 
-void WidgetPointCloud::connectDeferredDraw()
-{
-    // While acquisition runs, a frame is drawn once the request for the next frame is on the wire, so the
-    // drawing overlaps the transfer instead of holding the request back. The live page sends that request on
-    // readyTemperature; the zero timer fires after every slot of that signal has run. A software-rendered
-    // draw takes about as long as a transfer, so it is done in two halves, each in its own transfer: the
-    // picture is drawn in one and shown in the next.
-    drawTimer->setSingleShot(true);
-    connect(drawTimer, &QTimer::timeout, this, &WidgetPointCloud::drawWhenDue);
-    staleFrameTimer->setSingleShot(true);
-    staleFrameTimer->setInterval(staleFrameMs);
-    connect(staleFrameTimer, &QTimer::timeout, this, &WidgetPointCloud::drawPendingFrame);
-    connect(settings, &Settings::readyTemperature, this, &WidgetPointCloud::scheduleDraw);
-    // The last frame before a stop or a pause is drawn at once.
-    connect(settings, &Settings::stopped, this, &WidgetPointCloud::drawPendingFrame);
-    connect(settings, &Settings::paused, this, &WidgetPointCloud::drawPendingFrame);
-}
-
-void WidgetPointCloud::scheduleDraw()
-{
-    if (drawPending || plot->holdsFrame())
-        drawTimer->start(0);
-}
-
 void WidgetPointCloud::setMinimumDrawInterval(int msecs)
 {
-    minimumDrawIntervalMs = msecs;
+    drawQueue->setMinimumDrawInterval(this, msecs);
 }
 
-void WidgetPointCloud::drawWhenDue()
+bool WidgetPointCloud::hasNewFrame() const
 {
-    // What is left undone here is finished once the loop rests.
-    staleFrameTimer->start();
-    if (plot->showHeldFrame())
-        return;
-    if (!drawPending) {
-        staleFrameTimer->stop();
-        return;
-    }
-    if (sinceLastDraw.isValid() && sinceLastDraw.elapsed() < minimumDrawIntervalMs)
-        return;
-    drawPending = false;
-    sinceLastDraw.start();
+    return newFrame;
+}
+
+void WidgetPointCloud::drawNewFrame(bool inLoop)
+{
+    newFrame = false;
     buildPlotData();
-    plot->drawWithoutShowing();
-    drawTimer->start(heldPictureMs);
+    if (inLoop)
+        plot->drawWithoutShowing();
+    else
+        plot->updateGL();
 }
 
-void WidgetPointCloud::drawPendingFrame()
+bool WidgetPointCloud::finishDrawing()
 {
-    staleFrameTimer->stop();
-    plot->showHeldFrame();
-    if (!drawPending)
-        return;
-    drawPending = false;
-    sinceLastDraw.start();
-    updateGUI();
+    return plot->showHeldFrame();
 }
 
 void WidgetPointCloud::loadSmallField()
