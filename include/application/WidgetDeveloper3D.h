@@ -80,6 +80,9 @@ private:
     void followCurrentCell(int currentRow, int currentColumn, QTableWidget* follower);
     void feedClickedPixel(int row, int column, ClickedTable clicked);
     void sizeCells(QTableWidget* table);
+    // The tables' part in the draw queue.
+    bool hasNewFrame() const override;
+    void drawNewFrame(bool inLoop) override;
 
     const int mGridSize;
     DeveloperForm* ui;
@@ -107,9 +110,6 @@ private:
     int shownCellCount = 0;
     bool newCells = false;
     QPointer<FrameDrawQueue> drawQueue;
-
-    bool hasNewFrame() const override;
-    void drawNewFrame(bool inLoop) override;
 };
 
 #endif
