@@ -4,6 +4,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <mutex>
+
 namespace {
 
 QByteArray familyMatching(const char* name)
@@ -46,8 +48,8 @@ void drawCourierUnsmoothed()
 RangedSurfacePlot::RangedSurfacePlot(QWidget* parent, const QGLWidget* shareWidget)
     : Qwt3D::SurfacePlot(parent, shareWidget)
 {
-    static const bool courierUnsmoothed = (drawCourierUnsmoothed(), true);
-    Q_UNUSED(courierUnsmoothed);
+    static std::once_flag courierUnsmoothed;
+    std::call_once(courierUnsmoothed, drawCourierUnsmoothed);
     setAutoBufferSwap(false);
 }
 

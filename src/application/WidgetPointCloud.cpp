@@ -240,11 +240,12 @@ bool WidgetPointCloud::hasNewFrame() const
 void WidgetPointCloud::drawNewFrame(bool inLoop)
 {
     newFrame = false;
+    if (!inLoop) {
+        updateGUI();
+        return;
+    }
     buildPlotData();
-    if (inLoop)
-        plot->drawWithoutShowing();
-    else
-        plot->updateGL();
+    plot->drawWithoutShowing();
 }
 
 bool WidgetPointCloud::finishDrawing()
