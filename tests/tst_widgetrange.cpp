@@ -82,6 +82,7 @@ private slots:
     void lowAmplitudeStillSmooths();
     void emptyFrameIsIgnored();
     void frameSignalsAndKeepsTheLoopGoing();
+    void scopeFollowsTheLoopWhileRunning();
     void autoScaleSpan_data();
     void autoScaleSpan();
     void amplitudeAxisIsLimited();
@@ -216,6 +217,34 @@ void TestWidgetRange::frameSignalsAndKeepsTheLoopGoing()
     ready.clear();
     scope.view->getDistanceAmplitude(&distance, &amplitude, 1);
     QCOMPARE(ready.count(), 1);
+}
+
+// While acquisition runs, the read-out and the scope are redrawn after the next frame request, with every
+// sample kept; the stop shows the last frame.
+void TestWidgetRange::scopeFollowsTheLoopWhileRunning()
+{
+    Scope scope;
+    scope.setFrameCount(10);
+    scope.frame(10000, 300);
+    scope.settings.start();
+    const QString before = scope.readout();
+    scope.frame(20000, 300);
+    scope.frame(20000, 300);
+    QCOMPARE(scope.readout(), before);
+    scope.settings.readyTemperatureIfRunning();
+    QTRY_VERIFY(scope.readout() != before);
+    const QString drawn = scope.readout();
+    const QwtPlotCurve* distances = scope.curve(QwtPlot::yLeft);
+    const int last = int(distances->dataSize()) - 1;
+    QCOMPARE(distances->sample(last).y(), 2000.0);
+    QCOMPARE(distances->sample(last - 1).y(), 2000.0);
+    QCOMPARE(distances->sample(last - 2).y(), 1000.0);
+
+    scope.frame(30000, 300);
+    QCOMPARE(scope.readout(), drawn);
+    scope.settings.stop();
+    QVERIFY(scope.readout() != drawn);
+    QCOMPARE(scope.lastSample(QwtPlot::yLeft), 3000.0);
 }
 
 void TestWidgetRange::autoScaleSpan_data()

@@ -1,7 +1,10 @@
 #ifndef WIDGETRANGE_H
 #define WIDGETRANGE_H
 
+#include "FrameDrawQueue.h"
+
 #include <QPointF>
+#include <QPointer>
 #include <QVector>
 #include <QWidget>
 
@@ -16,7 +19,7 @@ class Ui_WidgetRange;
 
 // Window of the single-point range product: smoothed distance read-out and a time scope of
 // the distance and amplitude of the last frames.
-class WidgetRange : public QWidget
+class WidgetRange : public QWidget, public FrameDrawQueue::View
 {
     Q_OBJECT
 
@@ -64,6 +67,9 @@ private:
                    QwtPlotCurve* curve);
     void setReadoutStyle(const QString& styleSheet);
     void storeWindowGeometry();
+    // The read-out and the scope's part in the draw queue.
+    bool hasNewFrame() const override;
+    void drawNewFrame(bool inLoop) override;
 
     Ui_WidgetRange* ui;
     Settings* settings;
@@ -80,6 +86,9 @@ private:
     int distanceAxisMax = 0;
     qint64 amplitudeAxisMin = 0;
     int amplitudeAxisMax = 0;
+    QString readoutText;
+    bool newFrame = false;
+    QPointer<FrameDrawQueue> drawQueue;
 };
 
 #endif

@@ -49,6 +49,7 @@ WidgetRange::WidgetRange(Settings* settings, QWidget* parent)
     : QWidget(parent)
     , ui(new Ui_WidgetRange)
     , settings(settings)
+    , drawQueue(FrameDrawQueue::of(settings))
 {
     ui->setupUi(this);
     setWindowFlags(Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint
@@ -88,10 +89,13 @@ WidgetRange::WidgetRange(Settings* settings, QWidget* parent)
 
     resetTimeScope();
     updateView();
+    drawQueue->add(this);
 }
 
 WidgetRange::~WidgetRange()
 {
+    if (drawQueue)
+        drawQueue->remove(this);
     delete infoDistance;
     delete ui;
     // Curves own their series data; a detached curve is not deleted by the plot.
@@ -136,17 +140,33 @@ void WidgetRange::getDistanceAmplitude(const uint32_t* distance, const uint32_t*
     const ViewRules::RangeReading reading =
         ViewRules::rangeReading(distance[0], amplitude[0], smoothedDistance, settings->filter.minAmplitude());
     smoothedDistance = reading.smoothedDistance;
-    ui->lDistance->setText(reading.text);
+    readoutText = reading.text;
 
     addSampleDistance(reading.distanceSample);
     addSampleAmplitude(reading.amplitudeSample);
 
+    // While acquisition runs, the draw queue has the read-out and the scope redrawn.
+    if (settings->isRunning())
+        newFrame = true;
+    else
+        drawNewFrame(false);
+    settings->readyIfRunning();
+}
+
+bool WidgetRange::hasNewFrame() const
+{
+    return newFrame;
+}
+
+void WidgetRange::drawNewFrame(bool)
+{
+    newFrame = false;
+    ui->lDistance->setText(readoutText);
     if (ui->cbAutoScale->isChecked()) {
         plot->setAxisScale(QwtPlot::yRight, amplitudeAxisMin, amplitudeAxisMax);
         plot->setAxisScale(QwtPlot::yLeft, distanceAxisMin - 10, distanceAxisMax);
     }
     updateView();
-    settings->readyIfRunning();
 }
 
 void WidgetRange::addSampleDistance(double value)
