@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QScrollBar>
 #include <QtTest>
 #include <qwt3d_surfaceplot.h>
 
@@ -152,6 +153,8 @@ private slots:
     void tablesFollowTheLoopWhileRunning();
     void resizeFillsTablesAndStoresGeometry_data() { addSizes(); }
     void resizeFillsTablesAndStoresGeometry();
+    void tablesFitWithoutScrollBars_data() { addSizes(); }
+    void tablesFitWithoutScrollBars();
     void moveStoresNothing();
     void geometryIsRestored();
     void showsFramesOfTheSimulatedModule_data();
@@ -591,6 +594,25 @@ void TestDeveloper3D::resizeFillsTablesAndStoresGeometry()
     } else {
         QCOMPARE(table->columnWidth(0), int((table->width() - table->verticalHeader()->width()) * 0.125 - 0.5));
     }
+}
+
+// At the first showing, and after a resize, every cell is in sight.
+void TestDeveloper3D::tablesFitWithoutScrollBars()
+{
+    QFETCH(int, n);
+    Developer developer(n);
+    developer.view->setGeometry(20, 40, 1047, 640);
+    developer.showAndWait();
+    const auto fits = [&developer] {
+        for (QTableWidget* table : {developer.distanceTable(), developer.amplitudeTable()}) {
+            if (table->horizontalScrollBar()->isVisible() || table->verticalScrollBar()->isVisible())
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY(fits());
+    developer.view->resize(developer.view->width() + 300, developer.view->height() + 200);
+    QTRY_VERIFY(fits());
 }
 
 void TestDeveloper3D::moveStoresNothing()

@@ -62,6 +62,7 @@ protected:
     WidgetDeveloper3D(Settings* settings, QWidget* parent, int gridSize, const char* className, PlotFactory newPlot);
 
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class ClickedTable { Distance, Amplitude };
@@ -80,6 +81,7 @@ private:
     void followCurrentCell(int currentRow, int currentColumn, QTableWidget* follower);
     void feedClickedPixel(int row, int column, ClickedTable clicked);
     void sizeCells(QTableWidget* table);
+    void fitTables();
     // The tables' part in the draw queue.
     bool hasNewFrame() const override;
     void drawNewFrame(bool inLoop) override;

@@ -100,6 +100,9 @@ void WidgetDeveloper3D::setUpTables()
     for (QTableWidget* table : {ui->tableWidgetDistance, ui->tableWidgetAmplitude}) {
         table->setColumnCount(mGridSize);
         table->setRowCount(mGridSize);
+        for (QWidget* sized : {static_cast<QWidget*>(table), static_cast<QWidget*>(table->verticalHeader()),
+                               static_cast<QWidget*>(table->horizontalHeader())})
+            sized->installEventFilter(this);
     }
 }
 
@@ -387,6 +390,22 @@ void WidgetDeveloper3D::sizeCells(QTableWidget* table)
 void WidgetDeveloper3D::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    fitTables();
+    storeWindowGeometry();
+}
+
+bool WidgetDeveloper3D::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window's resize comes before its layout resizes the tables, and a table's headers take their size
+    // only once it is laid out: the cells are fitted again whenever one of them is resized, or they would keep
+    // the sizes worked out before, with scroll bars.
+    if (event->type() == QEvent::Resize)
+        fitTables();
+    return QWidget::eventFilter(watched, event);
+}
+
+void WidgetDeveloper3D::fitTables()
+{
     sizeCells(ui->tableWidgetDistance);
     sizeCells(ui->tableWidgetAmplitude);
 
@@ -396,7 +415,6 @@ void WidgetDeveloper3D::resizeEvent(QResizeEvent* event)
         distanceItems[k].setFont(font);
         amplitudeItems[k].setFont(font);
     }
-    storeWindowGeometry();
 }
 
 void WidgetDeveloper3D::storeWindowGeometry()
