@@ -84,6 +84,27 @@ void setBounds(WidgetPointCloud& widget, int mode, int lower, int upper)
     }
 }
 
+// A distance plot for 100 mm to 2000 mm on the screen, and two frames for it: a near one, and a far one whose
+// bars are blue.
+struct ShownDistancePlot
+{
+    explicit ShownDistancePlot(Settings* settings) : widget(settings, 0)
+    {
+        setBounds(widget, 0, 1000, 20000);
+        widget.resize(500, 400);
+        widget.show();
+    }
+    void setNearFrame() { setFrame(1500); }
+    void setFarFrame() { setFrame(19500); }
+    void setFrame(uint32_t distance)
+    {
+        const std::vector<uint32_t> frame(64, distance);
+        widget.setData(frame.data(), uint(frame.size()));
+    }
+
+    WidgetPointCloud widget;
+};
+
 QRgb rgbOf(const Qwt3D::RGBA& color)
 {
     return QColor::fromRgbF(color.r, color.g, color.b).rgb();
@@ -493,21 +514,16 @@ void TestPointCloud::drawWhileAcquiring()
 {
     QFETCH(bool, running);
     QFETCH(QString, then);
-    WidgetPointCloud widget(settings.get(), 0);
-    setBounds(widget, 0, 1000, 20000);
-    widget.resize(500, 400);
-    widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    Qwt3D::SurfacePlot* plot = surfaceOf(&widget);
-    const std::vector<uint32_t> near(64, 1500);
-    const std::vector<uint32_t> far(64, 19500);
-    widget.setData(near.data(), near.size());
+    ShownDistancePlot shown(settings.get());
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.widget));
+    Qwt3D::SurfacePlot* plot = surfaceOf(&shown.widget);
+    shown.setNearFrame();
     QVERIFY(!showsFarFrame(plot));
 
     if (running)
         settings->start();
-    widget.setData(far.data(), far.size());
-    QCOMPARE(widget.height(0, 0), (19500 - 1000) * 10.0 / 19000);
+    shown.setFarFrame();
+    QCOMPARE(shown.widget.height(0, 0), (19500 - 1000) * 10.0 / 19000);
     QCOMPARE(showsFarFrame(plot), !running);
     if (then == "next request") {
         settings->readyTemperatureIfRunning();
@@ -525,21 +541,16 @@ void TestPointCloud::drawWhileAcquiring()
 // drawn even when no further frame follows. Each drawn picture reaches the screen without a further request.
 void TestPointCloud::frameRightAfterADrawIsDrawnLater()
 {
-    WidgetPointCloud widget(settings.get(), 0);
-    widget.setMinimumDrawInterval(60000);
-    setBounds(widget, 0, 1000, 20000);
-    widget.resize(500, 400);
-    widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    Qwt3D::SurfacePlot* plot = surfaceOf(&widget);
-    const std::vector<uint32_t> near(64, 1500);
-    const std::vector<uint32_t> far(64, 19500);
+    ShownDistancePlot shown(settings.get());
+    shown.widget.setMinimumDrawInterval(60000);
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.widget));
+    Qwt3D::SurfacePlot* plot = surfaceOf(&shown.widget);
     settings->start();
 
-    widget.setData(far.data(), far.size());
+    shown.setFarFrame();
     settings->readyTemperatureIfRunning();
     QTRY_VERIFY(screenShowsFarFrame(plot));
-    widget.setData(near.data(), near.size());
+    shown.setNearFrame();
     settings->readyTemperatureIfRunning();
     QTRY_VERIFY(!screenShowsFarFrame(plot));
     settings->stop();
