@@ -12,18 +12,15 @@ namespace {
 class NotingView : public FrameDrawQueue::View
 {
 public:
-    NotingView(QString name, QStringList& notes, bool keepsPictures)
-        : name(std::move(name)), notes(notes), keepsPictures(keepsPictures)
+    NotingView(Settings* settings, QString name, QStringList& notes, bool keepsPictures)
+        : FrameDrawQueue::View(settings), name(std::move(name)), notes(notes), keepsPictures(keepsPictures)
     {
     }
 
-    bool newFrame = false;
-
-    bool hasNewFrame() const override { return newFrame; }
+    void newFrame() { frameArrived(); }
 
     void drawNewFrame(bool inLoop) override
     {
-        newFrame = false;
         kept = inLoop && keepsPictures;
         notes << QString("%1 %2").arg(kept ? "draw" : "draw and show", name);
     }
@@ -56,7 +53,7 @@ private slots:
     void drawIntervalHoldsAFrameBack();
     void stopPauseAndRestDrawEverything_data();
     void stopPauseAndRestDrawEverything();
-    void removedViewIsNotAsked();
+    void destroyedViewIsNotAsked();
 
 private:
     struct Rig
@@ -67,11 +64,9 @@ private:
 
         explicit Rig(const QStringList& names, bool keepsPictures = true, int intervalMs = 0)
         {
-            FrameDrawQueue* queue = FrameDrawQueue::of(&settings);
             for (const QString& name : names) {
-                views.push_back(std::make_unique<NotingView>(name, notes, keepsPictures));
-                queue->add(views.back().get());
-                queue->setMinimumDrawInterval(views.back().get(), intervalMs);
+                views.push_back(std::make_unique<NotingView>(&settings, name, notes, keepsPictures));
+                views.back()->setMinimumDrawInterval(intervalMs);
             }
             settings.start();
         }
@@ -79,7 +74,7 @@ private:
         void newFrames()
         {
             for (auto& view : views)
-                view->newFrame = true;
+                view->newFrame();
         }
 
         // The loop's next frame request, and what the queue does once it is on the wire.
@@ -162,10 +157,10 @@ void TestFrameDrawQueue::stopPauseAndRestDrawEverything()
         QCOMPARE(rig.notes, everything);
 }
 
-void TestFrameDrawQueue::removedViewIsNotAsked()
+void TestFrameDrawQueue::destroyedViewIsNotAsked()
 {
     Rig rig({"A", "B"}, false);
-    FrameDrawQueue::of(&rig.settings)->remove(rig.views.front().get());
+    rig.views.erase(rig.views.begin());
     rig.newFrames();
     QCOMPARE(rig.request(), QStringList{"draw and show B"});
     rig.settings.stop();

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 
 #include <vector>
 
@@ -19,23 +20,33 @@ class FrameDrawQueue : public QObject
     Q_OBJECT
 
 public:
+    // A view in the queue of the settings it is fed under, from its construction to its destruction.
     class View
     {
     public:
-        virtual ~View() = default;
-        virtual bool hasNewFrame() const = 0;
+        explicit View(Settings* settings);
+        virtual ~View();
+        View(const View&) = delete;
+        View& operator=(const View&) = delete;
+
+        bool hasNewFrame() const { return newFrame; }
+        // While acquisition runs, frames are drawn at most this often (15 ms by default, more than a screen shows).
+        void setMinimumDrawInterval(int msecs);
         // In the loop's rhythm the view may keep the picture for finishDrawing(); otherwise it shows it at once.
         virtual void drawNewFrame(bool inLoop) = 0;
         // Shows a kept picture; false when none was kept.
         virtual bool finishDrawing() { return false; }
+
+    protected:
+        // A new frame is in: drawn at once while acquisition is stopped, in its turn while it runs.
+        void frameArrived();
+
+    private:
+        friend class FrameDrawQueue;
+        Settings* const acquisition;
+        QPointer<FrameDrawQueue> queue;
+        bool newFrame = false;
     };
-
-    // The queue of the views fed under these settings.
-    static FrameDrawQueue* of(Settings* settings);
-
-    void add(View* view);
-    void remove(View* view);
-    void setMinimumDrawInterval(View* view, int msecs);
 
 private:
     struct Entry
@@ -45,7 +56,13 @@ private:
         int minimumDrawIntervalMs;
     };
 
+    // The queue of the views fed under these settings.
+    static FrameDrawQueue* of(Settings* settings);
     explicit FrameDrawQueue(Settings* settings);
+    void add(View* view);
+    void remove(View* view);
+    void setMinimumDrawInterval(View* view, int msecs);
+    void draw(Entry& entry, bool inLoop);
     void drawNextInTurn();
     void finishAll();
     void drawAll();

@@ -4,7 +4,6 @@
 #include "ColorMap.h"
 #include "FrameDrawQueue.h"
 
-#include <QPointer>
 #include <QTableWidgetItem>
 #include <QWidget>
 
@@ -83,7 +82,6 @@ private:
     void sizeCells(QTableWidget* table);
     void fitTables();
     // The tables' part in the draw queue.
-    bool hasNewFrame() const override;
     void drawNewFrame(bool inLoop) override;
 
     const int mGridSize;
@@ -110,8 +108,6 @@ private:
     };
     ShownCell shownCells[MaxPixels];
     int shownCellCount = 0;
-    bool newCells = false;
-    QPointer<FrameDrawQueue> drawQueue;
 };
 
 #endif

@@ -4,7 +4,6 @@
 #include "ColorMap.h"
 #include "FrameDrawQueue.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -36,8 +35,6 @@ public:
     int gridSize() const { return mGridSize; }
 
     void setData(const uint32_t* values, uint count);
-    // While acquisition runs, frames are drawn at most this often (15 ms by default, more than a screen shows).
-    void setMinimumDrawInterval(int msecs);
     void setStyle(int style);
     ColorMap getColorVector() const;
 
@@ -75,7 +72,6 @@ private:
     void applyZAxis();
     void loadSmallField();
     void buildPlotData();
-    bool hasNewFrame() const override;
     void drawNewFrame(bool inLoop) override;
     bool finishDrawing() override;
     void fitLegend();
@@ -101,8 +97,6 @@ private:
     uint lastCount;
     int legendMin = 0;
     int legendMax = 0;
-    bool newFrame = false;
-    QPointer<FrameDrawQueue> drawQueue;
 };
 
 #endif

@@ -4,7 +4,6 @@
 #include "FrameDrawQueue.h"
 
 #include <QPointF>
-#include <QPointer>
 #include <QVector>
 #include <QWidget>
 
@@ -68,7 +67,6 @@ private:
     void setReadoutStyle(const QString& styleSheet);
     void storeWindowGeometry();
     // The read-out and the scope's part in the draw queue.
-    bool hasNewFrame() const override;
     void drawNewFrame(bool inLoop) override;
 
     Ui_WidgetRange* ui;
@@ -87,8 +85,6 @@ private:
     qint64 amplitudeAxisMin = 0;
     int amplitudeAxisMax = 0;
     QString readoutText;
-    bool newFrame = false;
-    QPointer<FrameDrawQueue> drawQueue;
 };
 
 #endif

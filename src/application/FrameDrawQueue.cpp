@@ -15,6 +15,29 @@ constexpr int keptPictureMs = 10;
 
 }
 
+FrameDrawQueue::View::View(Settings* settings) : acquisition(settings), queue(FrameDrawQueue::of(settings))
+{
+    queue->add(this);
+}
+
+FrameDrawQueue::View::~View()
+{
+    if (queue)
+        queue->remove(this);
+}
+
+void FrameDrawQueue::View::setMinimumDrawInterval(int msecs)
+{
+    queue->setMinimumDrawInterval(this, msecs);
+}
+
+void FrameDrawQueue::View::frameArrived()
+{
+    newFrame = acquisition->isRunning();
+    if (!newFrame)
+        drawNewFrame(false);
+}
+
 FrameDrawQueue* FrameDrawQueue::of(Settings* settings)
 {
     FrameDrawQueue* queue = settings->findChild<FrameDrawQueue*>(QString(), Qt::FindDirectChildrenOnly);
@@ -67,6 +90,13 @@ bool FrameDrawQueue::isDue(const Entry& entry) const
         && (!entry.sinceDraw.isValid() || entry.sinceDraw.elapsed() >= entry.minimumDrawIntervalMs);
 }
 
+void FrameDrawQueue::draw(Entry& entry, bool inLoop)
+{
+    entry.view->newFrame = false;
+    entry.sinceDraw.start();
+    entry.view->drawNewFrame(inLoop);
+}
+
 void FrameDrawQueue::drawNextInTurn()
 {
     keptPictureTimer->stop();
@@ -83,8 +113,7 @@ void FrameDrawQueue::drawNextInTurn()
             continue;
         turn = (turn + i + 1) % entries.size();
         lastDrawn = entry.view;
-        entry.sinceDraw.start();
-        entry.view->drawNewFrame(true);
+        draw(entry, true);
         keptPictureTimer->start();
         return;
     }
@@ -105,9 +134,7 @@ void FrameDrawQueue::drawAll()
     restTimer->stop();
     finishAll();
     for (Entry& entry : entries) {
-        if (!entry.view->hasNewFrame())
-            continue;
-        entry.sinceDraw.start();
-        entry.view->drawNewFrame(false);
+        if (entry.view->hasNewFrame())
+            draw(entry, false);
     }
 }

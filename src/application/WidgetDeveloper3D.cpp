@@ -44,10 +44,10 @@ WidgetDeveloper3D::WidgetDeveloper3D(Settings* settings, QWidget* parent)
 WidgetDeveloper3D::WidgetDeveloper3D(Settings* settings, QWidget* parent, int gridSize, const char* className,
                                      PlotFactory newPlot)
     : QWidget(parent)
+    , FrameDrawQueue::View(settings)
     , mGridSize(gridSize)
     , ui(new DeveloperForm)
     , settings(settings)
-    , drawQueue(FrameDrawQueue::of(settings))
 {
     ui->setupUi(this, className, mGridSize);
     setWindowTitle(QStringLiteral("Kestrova TM5570 TOF Imager"));
@@ -72,13 +72,10 @@ WidgetDeveloper3D::WidgetDeveloper3D(Settings* settings, QWidget* parent, int gr
     configLoaded();
     applyStoredRanges();
     placeCells();
-    drawQueue->add(this);
 }
 
 WidgetDeveloper3D::~WidgetDeveloper3D()
 {
-    if (drawQueue)
-        drawQueue->remove(this);
     delete infoDistance;
     delete ui;
 }
@@ -183,11 +180,7 @@ void WidgetDeveloper3D::getDistanceAmplitude(const uint32_t* distance, const uin
                          ViewRules::cellBackground(shownAmplitude.color)};
     }
     shownCellCount = pixels;
-    // While acquisition runs, the draw queue has the tables refreshed.
-    if (settings->isRunning())
-        newCells = true;
-    else
-        drawNewFrame(false);
+    frameArrived();
 
     distancePlot->setData(distCopy, uint(pixels));
     amplitudePlot->setData(ampCopy, uint(pixels));
@@ -199,14 +192,8 @@ void WidgetDeveloper3D::getDistanceAmplitude(const uint32_t* distance, const uin
     settings->readyIfRunning();
 }
 
-bool WidgetDeveloper3D::hasNewFrame() const
-{
-    return newCells;
-}
-
 void WidgetDeveloper3D::drawNewFrame(bool)
 {
-    newCells = false;
     for (int k = 0; k < shownCellCount; ++k) {
         const ShownCell& cell = shownCells[k];
         QTableWidgetItem& distanceItem = distanceItems[k];

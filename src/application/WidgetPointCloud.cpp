@@ -69,6 +69,7 @@ WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent
 WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent, int gridSize,
                                    const char* className)
     : QWidget(parent),
+      FrameDrawQueue::View(settings),
       mGridSize(gridSize),
       className(className),
       ui(new Ui_WidgetPointCloud),
@@ -78,8 +79,7 @@ WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent
       grid(gridColumns.data()),
       mode(mode),
       lastValues(gridSize * gridSize, 0),
-      lastCount(gridSize * gridSize),
-      drawQueue(FrameDrawQueue::of(settings))
+      lastCount(gridSize * gridSize)
 {
     setObjectName(className);
     ui->setupUi(this);
@@ -111,8 +111,6 @@ WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent
         connect(&dist, SIGNAL(maxAmplitudeChanged(int)), this, SLOT(updateAxis(int)));
     }
 
-    drawQueue->add(this);
-
     loadDefault();
 
     for (int column = 0; column < mGridSize; ++column)
@@ -138,8 +136,6 @@ WidgetPointCloud* WidgetPointCloud::create(int gridSize, Settings* settings, int
 
 WidgetPointCloud::~WidgetPointCloud()
 {
-    if (drawQueue)
-        drawQueue->remove(this);
     delete ui;
     qDebug().noquote() << QStringLiteral("----------%1 destroyed").arg(QLatin1String(className));
 }
@@ -203,12 +199,8 @@ void WidgetPointCloud::setData(const uint32_t* values, uint count)
         const int column = k % mGridSize;
         grid[column][row] = k < held ? normalizedHeight(lastValues[k]) : floorHeight;
     }
-    // While acquisition runs, the draw queue has the frame drawn; the plot's data are built only then, so
-    // frames that are not drawn cost nothing more.
-    if (settings->isRunning())
-        newFrame = true;
-    else
-        updateGUI();
+    // The plot's data are built only when the frame is drawn, so frames that are not drawn cost nothing more.
+    frameArrived();
 }
 
 void WidgetPointCloud::updateGUI()
@@ -227,19 +219,8 @@ void WidgetPointCloud::buildPlotData()
         loadSmallField();
 }
 
-void WidgetPointCloud::setMinimumDrawInterval(int msecs)
-{
-    drawQueue->setMinimumDrawInterval(this, msecs);
-}
-
-bool WidgetPointCloud::hasNewFrame() const
-{
-    return newFrame;
-}
-
 void WidgetPointCloud::drawNewFrame(bool inLoop)
 {
-    newFrame = false;
     if (!inLoop) {
         updateGUI();
         return;

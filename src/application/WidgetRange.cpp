@@ -47,9 +47,9 @@ bool changeSpacer(QSpacerItem* spacer, const QSize& size)
 
 WidgetRange::WidgetRange(Settings* settings, QWidget* parent)
     : QWidget(parent)
+    , FrameDrawQueue::View(settings)
     , ui(new Ui_WidgetRange)
     , settings(settings)
-    , drawQueue(FrameDrawQueue::of(settings))
 {
     ui->setupUi(this);
     setWindowFlags(Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint
@@ -89,13 +89,10 @@ WidgetRange::WidgetRange(Settings* settings, QWidget* parent)
 
     resetTimeScope();
     updateView();
-    drawQueue->add(this);
 }
 
 WidgetRange::~WidgetRange()
 {
-    if (drawQueue)
-        drawQueue->remove(this);
     delete infoDistance;
     delete ui;
     // Curves own their series data; a detached curve is not deleted by the plot.
@@ -145,22 +142,12 @@ void WidgetRange::getDistanceAmplitude(const uint32_t* distance, const uint32_t*
     addSampleDistance(reading.distanceSample);
     addSampleAmplitude(reading.amplitudeSample);
 
-    // While acquisition runs, the draw queue has the read-out and the scope redrawn.
-    if (settings->isRunning())
-        newFrame = true;
-    else
-        drawNewFrame(false);
+    frameArrived();
     settings->readyIfRunning();
-}
-
-bool WidgetRange::hasNewFrame() const
-{
-    return newFrame;
 }
 
 void WidgetRange::drawNewFrame(bool)
 {
-    newFrame = false;
     ui->lDistance->setText(readoutText);
     if (ui->cbAutoScale->isChecked()) {
         plot->setAxisScale(QwtPlot::yRight, amplitudeAxisMin, amplitudeAxisMax);
