@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <ctime>
 
-namespace
-{
+namespace {
 
 constexpr uint8_t chipEnableCode = 0x40;
 

@@ -20,7 +20,7 @@ const QColor startGreen(84, 141, 105);
 
 struct Case
 {
-    const char *name;
+    const char* name;
     int baud;
     bool developer;
 };
@@ -43,7 +43,7 @@ QByteArray configuration(bool developer)
     return xml;
 }
 
-int frameRequests(const ProgramHarness &harness)
+int frameRequests(const ProgramHarness& harness)
 {
     return int(harness.moduleCommands().count("28"));
 }
@@ -58,7 +58,7 @@ void waitFor(int msecs)
     }
 }
 
-Figures measure(const Case &benchCase, int seconds)
+Figures measure(const Case& benchCase, int seconds)
 {
     Figures figures;
     ProgramHarness harness;
@@ -93,7 +93,7 @@ Figures measure(const Case &benchCase, int seconds)
 
 }
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     initResources();
@@ -107,7 +107,7 @@ int main(int argc, char *argv[])
     };
 
     std::printf("%-34s %10s %14s %12s\n", "case", "frames/s", "CPU ms/frame", "of 165/s");
-    for (const Case &benchCase : cases) {
+    for (const Case& benchCase : cases) {
         if (!QString::fromLatin1(benchCase.name).contains(selected))
             continue;
         const Figures figures = measure(benchCase, seconds);

@@ -10,8 +10,7 @@
 #include <cstdio>
 #include <ctime>
 
-namespace
-{
+namespace {
 
 constexpr double linkBytesPerSecond = 921600.0 / 10.0; // 8N1: ten bits a byte
 
@@ -36,15 +35,13 @@ void discardDebugLines(QtMsgType, const QMessageLogContext&, const QString&)
 bool streamFrames(const char* name, SimulatedModule::Product product, int frames, int bytesPerFrame)
 {
     SimulatedModule module(product);
-    if (!module.start())
-    {
+    if (!module.start()) {
         std::printf("%s: the simulated module did not start\n", name);
         return false;
     }
     qputenv("KESTROVA_PORTS", module.portPath().toLocal8Bit());
     ComLib::CommunicationLineaQuadra740 device;
-    if (device.getDeviceList().isEmpty() || !device.openDevice(0))
-    {
+    if (device.getDeviceList().isEmpty() || !device.openDevice(0)) {
         std::printf("%s: the module was not found\n", name);
         return false;
     }

@@ -13,8 +13,7 @@
 #include <cstdio>
 #include <ctime>
 
-namespace
-{
+namespace {
 
 // Temperature and distance-amplitude requests with their answers, 8N1 at 921600 baud.
 constexpr double linkLimitedRate = 165.0;
@@ -68,8 +67,7 @@ bool measure(const char* name, bool developer, int baud, double seconds)
     button->click();
 
     const double rate = frames / elapsed;
-    std::printf("%s, %s: %d frames in %.2f s\n", name, baud > 0 ? "921600 baud" : "no baud limit", frames,
-                elapsed);
+    std::printf("%s, %s: %d frames in %.2f s\n", name, baud > 0 ? "921600 baud" : "no baud limit", frames, elapsed);
     std::printf("  frames per second:              %8.1f\n", rate);
     std::printf("  GUI thread CPU per frame:       %8.2f ms\n", frames > 0 ? cpu / frames * 1000.0 : 0.0);
     if (baud > 0)

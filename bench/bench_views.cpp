@@ -124,8 +124,10 @@ std::unique_ptr<WidgetPointCloud> distancePlot(Settings* settings, int n, int st
 void benchPointCloud(Settings* settings, int n, int style)
 {
     std::unique_ptr<WidgetPointCloud> plot = distancePlot(settings, n, style);
-    const QByteArray name = QString("%1 %2").arg(plot->metaObject()->className(), style == 1 ? "surface" : "bars").toLatin1();
-    report(name.constData(), plot.get(), [&](const SyntheticFrame& frame) { plot->setData(frame.distance.data(), 64); });
+    const QByteArray name =
+        QString("%1 %2").arg(plot->metaObject()->className(), style == 1 ? "surface" : "bars").toLatin1();
+    report(name.constData(), plot.get(),
+           [&](const SyntheticFrame& frame) { plot->setData(frame.distance.data(), 64); });
 }
 
 // The legend as the library would draw it from the whole 30000-entry table, against the reduced one

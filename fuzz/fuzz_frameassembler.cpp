@@ -12,8 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace
-{
+namespace {
 constexpr uint8_t answerStartByte = 0xFA;
 constexpr int answerOverhead = 8;
 
@@ -125,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             receiver.count = 0;
             connection.processRxBuffer(&buffer);
             require(receiver.count == (expectation.emitted ? 1 : 0));
-            require(!expectation.emitted || (receiver.type == expectation.type && receiver.payload == expectation.payload));
+            require(!expectation.emitted ||
+                    (receiver.type == expectation.type && receiver.payload == expectation.payload));
             require(buffer == expectation.bufferAfter);
             require(holdsAtMostOnePartialFrame(buffer));
         }

@@ -13,22 +13,22 @@ namespace {
 
 int argc = 1;
 char programName[] = "fuzz_loadconfig";
-char *argv[] = {programName, nullptr};
+char* argv[] = {programName, nullptr};
 
-void quietMessages(QtMsgType, const QMessageLogContext &, const QString &)
+void quietMessages(QtMsgType, const QMessageLogContext&, const QString&)
 {
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static QCoreApplication app(argc, argv);
     qInstallMessageHandler(quietMessages);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static QTemporaryDir dir;
     static ApplicationContext context;
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
-    file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
+    file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     file.close();
     manager.loadConfig(path);
     return 0;

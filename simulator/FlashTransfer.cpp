@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-FlashTransfer::FlashTransfer(uint32_t maxSize)
-    : maximum(maxSize)
+FlashTransfer::FlashTransfer(uint32_t maxSize) : maximum(maxSize)
 {
 }
 

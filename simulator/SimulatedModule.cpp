@@ -17,8 +17,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 constexpr uint8_t answerAck = 0;
 constexpr uint8_t answerNack = 1;
 constexpr int partialFrameTimeoutMs = 100;
@@ -98,8 +97,7 @@ SimulatedModule::Fault SimulatedModule::Fault::rawBytes(const QByteArray& bytes)
     return Fault{RawBytes, 0, 1, bytes, -1};
 }
 
-SimulatedModule::SimulatedModule(Product product)
-    : productType(product)
+SimulatedModule::SimulatedModule(Product product) : productType(product)
 {
     resetProductState();
 }
@@ -495,9 +493,7 @@ SimulatedModule::Answer SimulatedModule::execute(const QByteArray& frame)
     const Answer nack{answerNack, QByteArray()};
     const uint8_t value = byteAt(frame, 2);
     switch (byteAt(frame, 1)) {
-    case 0x00:
-        integrationTime = ComLib::readU16(frame, 3);
-        return ack;
+    case 0x00: integrationTime = ComLib::readU16(frame, 3); return ack;
     case 0x01: // the grayscale time shapes no answer
         return ack;
     case 0x04:
@@ -511,33 +507,23 @@ SimulatedModule::Answer SimulatedModule::execute(const QByteArray& frame)
             return nack;
         modulationIndex = value;
         return ack;
-    case 0x06:
-        dll = value;
-        return ack;
+    case 0x06: dll = value; return ack;
     case 0x07:
         threshold = ComLib::readU16(frame, 2);
         factor = ComLib::readU16(frame, 4);
         return ack;
-    case 0x20:
-        return Answer{3, measurementPayload(3)};
-    case 0x23:
-        return Answer{8, measurementPayload(8)};
-    case 0x24:
-        return Answer{6, measurementPayload(6)};
-    case 0x25:
-        return Answer{7, measurementPayload(7)};
+    case 0x20: return Answer{3, measurementPayload(3)};
+    case 0x23: return Answer{8, measurementPayload(8)};
+    case 0x24: return Answer{6, measurementPayload(6)};
+    case 0x25: return Answer{7, measurementPayload(7)};
     case 0x27: {
         QByteArray payload;
         appendLittleEndian(payload, integrationTime);
         return Answer{9, payload};
     }
-    case 0x28:
-        return Answer{5, measurementPayload(5)};
-    case 0x40:
-        chipOn = value != 0;
-        return ack;
-    case 0x43:
-        return Answer{250, calibration};
+    case 0x28: return Answer{5, measurementPayload(5)};
+    case 0x40: chipOn = value != 0; return ack;
+    case 0x43: return Answer{250, calibration};
     case 0x44:
         firmwareTransfer.abort();
         updatePrepared = true;
@@ -559,28 +545,21 @@ SimulatedModule::Answer SimulatedModule::execute(const QByteArray& frame)
         appendLittleEndian(payload, temperature);
         return Answer{252, payload};
     }
-    case 0x4B:
-        return executeFlashPacket(calibrationTransfer, frame, calibration);
-    case 0x4C:
-        registers.insert(uint16_t(byteAt(frame, 3) << 8 | value), byteAt(frame, 4));
-        return ack;
+    case 0x4B: return executeFlashPacket(calibrationTransfer, frame, calibration);
+    case 0x4C: registers.insert(uint16_t(byteAt(frame, 3) << 8 | value), byteAt(frame, 4)); return ack;
     case 0x4D: {
         const uint16_t key = uint16_t(byteAt(frame, 3) << 8 | value);
         return Answer{251, twoBytes(registers.value(key), registers.value(uint16_t(key + 1)))};
     }
-    case 0x4E:
-        return Answer{251, QByteArray(2, '\0')};
-    case 0x50:
-        return Answer{249, twoBytes(productionYear, productionWeek)};
+    case 0x4E: return Answer{251, QByteArray(2, '\0')};
+    case 0x50: return Answer{249, twoBytes(productionYear, productionWeek)};
     case 0x55:
         if (value > 1)
             return nack;
         integrationModeValue = value;
         return ack;
-    case 0x57:
-        return Answer{12, twoBytes(validLength, validWidth)};
-    default:
-        return nack;
+    case 0x57: return Answer{12, twoBytes(validLength, validWidth)};
+    default: return nack;
     }
 }
 
@@ -589,18 +568,10 @@ SimulatedModule::Answer SimulatedModule::executeFlashPacket(FlashTransfer& trans
 {
     bool accepted = false;
     switch (byteAt(frame, 2)) {
-    case 0:
-        accepted = transfer.begin(readU24(frame, 3), guard, ComLib::readU32(frame, 6));
-        break;
-    case 1:
-        accepted = transfer.append(readU24(frame, 3), frame.constData() + 6);
-        break;
-    case 2:
-        accepted = transfer.finish(image);
-        break;
-    default:
-        transfer.abort();
-        break;
+    case 0: accepted = transfer.begin(readU24(frame, 3), guard, ComLib::readU32(frame, 6)); break;
+    case 1: accepted = transfer.append(readU24(frame, 3), frame.constData() + 6); break;
+    case 2: accepted = transfer.finish(image); break;
+    default: transfer.abort(); break;
     }
     return Answer{accepted ? answerAck : answerNack, QByteArray()};
 }
@@ -644,7 +615,8 @@ QByteArray SimulatedModule::encodePixels(uint8_t answerType, const QVector<Simul
 }
 
 // Four planar blocks of correlation samples; answer 7 carries them as unsigned ADC values around mid-scale.
-void SimulatedModule::appendDcs(QByteArray& payload, const QVector<SimulatedScene::Pixel>& pixels, bool unsignedSamples) const
+void SimulatedModule::appendDcs(QByteArray& payload, const QVector<SimulatedScene::Pixel>& pixels,
+                                bool unsignedSamples) const
 {
     const double offset = unsignedSamples ? dcsMidScale : 0.0;
     for (int sample = 0; sample < 4; ++sample) {
@@ -666,8 +638,7 @@ void SimulatedModule::sendAnswer(const Answer& answer, const Fault& fault)
 {
     QByteArray bytes = answerFrame(answer.type, answer.payload);
     switch (fault.kind) {
-    case Fault::Silence:
-        return;
+    case Fault::Silence: return;
     case Fault::Delay:
         if (!pause(fault.delayMs))
             return;
@@ -680,18 +651,13 @@ void SimulatedModule::sendAnswer(const Answer& answer, const Fault& fault)
         }
         return;
     }
-    case Fault::BadChecksum:
-        bytes[bytes.size() - 1] = char(bytes.at(bytes.size() - 1) ^ 0xFF);
-        break;
+    case Fault::BadChecksum: bytes[bytes.size() - 1] = char(bytes.at(bytes.size() - 1) ^ 0xFF); break;
     case Fault::LeadingNoise:
         if (!writePaced(fault.raw.isEmpty() ? defaultNoise : fault.raw) || !pause(fault.delayMs))
             return;
         break;
-    case Fault::RawBytes:
-        bytes = fault.raw;
-        break;
-    default:
-        break;
+    case Fault::RawBytes: bytes = fault.raw; break;
+    default: break;
     }
     writePaced(bytes);
 }
@@ -711,8 +677,8 @@ bool SimulatedModule::writePaced(const QByteArray& bytes)
     const auto begin = std::chrono::steady_clock::now();
     for (int offset = 0; offset < bytes.size(); offset += piece) {
         const int length = std::min(piece, bytes.size() - offset);
-        if (!waitUntil(begin + std::chrono::microseconds(transferMicros(offset + length, baud)))
-            || !writeAll(bytes.constData() + offset, length))
+        if (!waitUntil(begin + std::chrono::microseconds(transferMicros(offset + length, baud))) ||
+            !writeAll(bytes.constData() + offset, length))
             return false;
     }
     return true;
@@ -759,7 +725,6 @@ bool SimulatedModule::waitUntil(std::chrono::steady_clock::time_point deadline)
         if (result < 0 && errno != EINTR)
             break;
     }
-    while (std::chrono::steady_clock::now() < deadline) {
-    }
+    while (std::chrono::steady_clock::now() < deadline) { }
     return true;
 }

@@ -26,18 +26,32 @@
 class SimulatedModule
 {
 public:
-    enum class Product { Range, Imager };
+    enum class Product
+    {
+        Range,
+        Imager
+    };
 
     // Misbehaviour for the answers to one command code. Nack refuses the command (it is not carried
     // out); every other kind carries the command out and changes only how (or whether) it is answered.
     struct Fault
     {
-        enum Kind { None, Nack, Silence, Delay, Chunked, BadChecksum, LeadingNoise, RawBytes };
+        enum Kind
+        {
+            None,
+            Nack,
+            Silence,
+            Delay,
+            Chunked,
+            BadChecksum,
+            LeadingNoise,
+            RawBytes
+        };
         Kind kind = None;
-        int delayMs = 0;   // Delay: before the answer; Chunked and LeadingNoise: the pause between writes
+        int delayMs = 0; // Delay: before the answer; Chunked and LeadingNoise: the pause between writes
         int chunkSize = 1; // Chunked: bytes per write
-        QByteArray raw;    // RawBytes: sent instead of the answer; LeadingNoise: the noise (default bytes if empty)
-        int times = -1;    // answers it applies to before it clears itself; -1 = until cleared
+        QByteArray raw; // RawBytes: sent instead of the answer; LeadingNoise: the noise (default bytes if empty)
+        int times = -1; // answers it applies to before it clears itself; -1 = until cleared
 
         static Fault nack();
         static Fault silence();
@@ -95,7 +109,7 @@ public:
     int pixelCount() const;
     int dcsSampleBytes() const; // width of the DCS samples in answers 7 and 8: 2 or 4
 
-    QByteArray firmwareImage() const;   // the image of the last complete firmware download
+    QByteArray firmwareImage() const; // the image of the last complete firmware download
     QByteArray calibrationImage() const; // answered to 0x43
     void setCalibrationImage(const QByteArray& image);
 

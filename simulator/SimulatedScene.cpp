@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
+namespace {
 constexpr double pi = 3.14159265358979323846;
 constexpr double speedOfLight = 299792458.0;
 constexpr double dllShiftMm = 300.0;

@@ -16,11 +16,12 @@ public:
     {
         uint32_t distance; // 0.1 mm, or the low-amplitude code
         uint32_t amplitude; // LSB
-        double phase;       // radians of the modulation period
+        double phase; // radians of the modulation period
     };
 
     // x, y in 0..7 (the range product sees the centre of the field); seconds since the module started.
-    static Pixel measure(double x, double y, double seconds, uint16_t integrationTimeUs, double modulationHz, int dllStep);
+    static Pixel measure(double x, double y, double seconds, uint16_t integrationTimeUs, double modulationHz,
+                         int dllStep);
     static double trueDistanceMm(double x, double y, double seconds);
     static double unambiguousRangeMm(double modulationHz);
 };

@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <pthread.h>
 
-namespace
-{
+namespace {
 bool applyRelease(SimulatedModule& module, const QString& text)
 {
     // Shown as major.minor.build, like the host does.
@@ -45,13 +44,13 @@ int main(int argc, char* argv[])
                                            QStringLiteral("product"), QStringLiteral("imager"));
     const QCommandLineOption linkOption(QStringLiteral("link"), QStringLiteral("Symbolic link to the port."),
                                         QStringLiteral("path"));
-    const QCommandLineOption baudOption(QStringLiteral("baud"), QStringLiteral("Pace answers to this rate (0: no pacing)."),
+    const QCommandLineOption baudOption(QStringLiteral("baud"),
+                                        QStringLiteral("Pace answers to this rate (0: no pacing)."),
                                         QStringLiteral("rate"), QStringLiteral("0"));
-    const QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Write every received frame to this file."),
-                                       QStringLiteral("file"));
-    const QCommandLineOption releaseOption(QStringLiteral("release"),
-                                           QStringLiteral("Firmware release major.minor.build."),
-                                           QStringLiteral("release"));
+    const QCommandLineOption logOption(
+        QStringLiteral("log"), QStringLiteral("Write every received frame to this file."), QStringLiteral("file"));
+    const QCommandLineOption releaseOption(
+        QStringLiteral("release"), QStringLiteral("Firmware release major.minor.build."), QStringLiteral("release"));
     parser.addOptions({productOption, linkOption, baudOption, logOption, releaseOption});
     parser.process(application);
 
@@ -59,7 +58,7 @@ int main(int argc, char* argv[])
     if (product != QLatin1String("range") && product != QLatin1String("imager"))
         return fail(QStringLiteral("unknown product ") + product);
     SimulatedModule module(product == QLatin1String("range") ? SimulatedModule::Product::Range
-                                                              : SimulatedModule::Product::Imager);
+                                                             : SimulatedModule::Product::Imager);
     bool baudValid = false;
     module.setBaudRate(parser.value(baudOption).toInt(&baudValid));
     if (!baudValid)

@@ -34,8 +34,7 @@ void TestCommandLine::flags_data()
     QTest::newRow("word with less") << QStringList{"cm"} << false << false << false;
     QTest::newRow("empty word") << QStringList{""} << false << false << false;
     QTest::newRow("wrong order") << QStringList{"calibration", "cmd"} << false << false << false;
-    QTest::newRow("right words after a wrong one") << QStringList{"cmd", "x", "bootloader"} << false << false
-                                                   << false;
+    QTest::newRow("right words after a wrong one") << QStringList{"cmd", "x", "bootloader"} << false << false << false;
 }
 
 void TestCommandLine::flags()

@@ -16,8 +16,7 @@ Q_DECLARE_METATYPE(DeviceCall)
 Q_DECLARE_METATYPE(SimulatedModule::Fault)
 Q_DECLARE_METATYPE(ErrorNumber_e)
 
-namespace
-{
+namespace {
 
 constexpr uint8_t chipEnableCode = 0x40;
 constexpr uint8_t nopCode = 0x4E;
@@ -46,38 +45,70 @@ private slots:
         auto row = [](const char* name, DeviceCall call, uint8_t code, const char* payloadHex) {
             QTest::newRow(name) << call << expectedCommandFrame(code, QByteArray::fromHex(payloadHex));
         };
-        row("setIntegrationTime3d", [](Device& d) { d.setIntegrationTime3d(0, 500); }, 0x00, "00f401");
-        row("setIntegrationTimeGrayscale", [](Device& d) { d.setIntegrationTimeGrayscale(300); }, 0x01, "2c01");
-        row("setMode", [](Device& d) { d.setMode(2); }, 0x04, "02");
-        row("setModulationFrequency", [](Device& d) { d.setModulationFrequency(1); }, 0x05, "01");
-        row("setDllStep", [](Device& d) { d.setDllStep(7); }, 0x06, "07");
-        row("setFilter", [](Device& d) { d.setFilter(1000, 200); }, 0x07, "e803c800");
-        row("getDistance", [](Device& d) { d.getDistance(); }, 0x20, "");
-        row("getDcsDistanceAmplitude", [](Device& d) { d.getDcsDistanceAmplitude(); }, 0x23, "");
-        row("getGrayscale", [](Device& d) { d.getGrayscale(); }, 0x24, "");
-        row("getDcs", [](Device& d) { d.getDcs(); }, 0x25, "");
-        row("getIntegrationTime3d", [value](Device& d) mutable { d.getIntegrationTime3d(value); }, 0x27, "");
-        row("getDistanceAmplitude", [](Device& d) { d.getDistanceAmplitude(); }, 0x28, "");
-        row("setChipEnable", [](Device& d) { d.setChipEnable(1); }, 0x40, "01");
-        row("getCalibrationData", [](Device& d) { d.getCalibrationData(); }, 0x43, "");
-        row("sendUpdatePrepare", [](Device& d) { d.sendUpdatePrepare(); }, 0x44, "");
-        row("sendUpdateData", [](Device& d) {
-            const uint8_t data[3] = {0xAB, 0xCD, 0xEF};
-            d.sendUpdateData(data, 0x123456, 3);
-        }, 0x45, "01563412abcdef");
-        row("sendUpdateEnd", [](Device& d) { d.sendUpdateEnd(); }, 0x45, "02");
-        row("getFirmwareRelease", [value](Device& d) mutable { d.getFirmwareRelease(value, value, value); }, 0x49, "");
-        row("getTemperature", [](Device& d) { d.getTemperature(); }, 0x4A, "");
-        row("sendCalibrationPacket", [](Device& d) {
-            const uint8_t packet[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-            d.sendCalibrationPacket(packet);
-        }, 0x4B, "0102030405060708");
-        row("writeRegister", [](Device& d) { d.writeRegister(0x12, 0x03, 0x45); }, 0x4C, "120345");
-        row("readRegister", [byte0, byte1](Device& d) mutable { d.readRegister(0x12, 0x03, byte0, byte1); }, 0x4D, "1203");
-        row("nop", [byte0, byte1](Device& d) mutable { d.nop(byte0, byte1); }, 0x4E, "");
-        row("getProductionInformation", [value](Device& d) mutable { d.getProductionInformation(value, value); }, 0x50, "");
-        row("setIntegrationMode", [](Device& d) { d.setIntegrationMode(1); }, 0x55, "01");
-        row("getValidPixelRegion", [](Device& d) { d.getValidPixelRegion(); }, 0x57, "");
+        row(
+            "setIntegrationTime3d", [](Device& d) { d.setIntegrationTime3d(0, 500); }, 0x00, "00f401");
+        row(
+            "setIntegrationTimeGrayscale", [](Device& d) { d.setIntegrationTimeGrayscale(300); }, 0x01, "2c01");
+        row(
+            "setMode", [](Device& d) { d.setMode(2); }, 0x04, "02");
+        row(
+            "setModulationFrequency", [](Device& d) { d.setModulationFrequency(1); }, 0x05, "01");
+        row(
+            "setDllStep", [](Device& d) { d.setDllStep(7); }, 0x06, "07");
+        row(
+            "setFilter", [](Device& d) { d.setFilter(1000, 200); }, 0x07, "e803c800");
+        row(
+            "getDistance", [](Device& d) { d.getDistance(); }, 0x20, "");
+        row(
+            "getDcsDistanceAmplitude", [](Device& d) { d.getDcsDistanceAmplitude(); }, 0x23, "");
+        row(
+            "getGrayscale", [](Device& d) { d.getGrayscale(); }, 0x24, "");
+        row(
+            "getDcs", [](Device& d) { d.getDcs(); }, 0x25, "");
+        row(
+            "getIntegrationTime3d", [value](Device& d) mutable { d.getIntegrationTime3d(value); }, 0x27, "");
+        row(
+            "getDistanceAmplitude", [](Device& d) { d.getDistanceAmplitude(); }, 0x28, "");
+        row(
+            "setChipEnable", [](Device& d) { d.setChipEnable(1); }, 0x40, "01");
+        row(
+            "getCalibrationData", [](Device& d) { d.getCalibrationData(); }, 0x43, "");
+        row(
+            "sendUpdatePrepare", [](Device& d) { d.sendUpdatePrepare(); }, 0x44, "");
+        row(
+            "sendUpdateData",
+            [](Device& d) {
+                const uint8_t data[3] = {0xAB, 0xCD, 0xEF};
+                d.sendUpdateData(data, 0x123456, 3);
+            },
+            0x45, "01563412abcdef");
+        row(
+            "sendUpdateEnd", [](Device& d) { d.sendUpdateEnd(); }, 0x45, "02");
+        row(
+            "getFirmwareRelease", [value](Device& d) mutable { d.getFirmwareRelease(value, value, value); }, 0x49, "");
+        row(
+            "getTemperature", [](Device& d) { d.getTemperature(); }, 0x4A, "");
+        row(
+            "sendCalibrationPacket",
+            [](Device& d) {
+                const uint8_t packet[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+                d.sendCalibrationPacket(packet);
+            },
+            0x4B, "0102030405060708");
+        row(
+            "writeRegister", [](Device& d) { d.writeRegister(0x12, 0x03, 0x45); }, 0x4C, "120345");
+        row(
+            "readRegister", [byte0, byte1](Device& d) mutable { d.readRegister(0x12, 0x03, byte0, byte1); }, 0x4D,
+            "1203");
+        row(
+            "nop", [byte0, byte1](Device& d) mutable { d.nop(byte0, byte1); }, 0x4E, "");
+        row(
+            "getProductionInformation", [value](Device& d) mutable { d.getProductionInformation(value, value); }, 0x50,
+            "");
+        row(
+            "setIntegrationMode", [](Device& d) { d.setIntegrationMode(1); }, 0x55, "01");
+        row(
+            "getValidPixelRegion", [](Device& d) { d.getValidPixelRegion(); }, 0x57, "");
     }
 
     void commandsGoOnTheWireAsTheTableSays()
@@ -131,8 +162,8 @@ private slots:
                                         << "received unknown 4";
         QTest::newRow("another known type")
             << SimulatedModule::Fault::rawBytes(answer(252, QByteArray::fromHex("1027"))) << ERROR_NONE << "";
-        QTest::newRow("stray start byte") << SimulatedModule::Fault::rawBytes(QByteArray::fromHex("fa00ff00"))
-                                          << ERROR_TIMEOUT << "Error: 32768";
+        QTest::newRow("stray start byte")
+            << SimulatedModule::Fault::rawBytes(QByteArray::fromHex("fa00ff00")) << ERROR_TIMEOUT << "Error: 32768";
     }
 
     void blockingCommandResult()
@@ -304,8 +335,9 @@ private slots:
         QVERIFY(link.opened);
         QSignalSpy frames(&link.device, &ComLib::Communication_IF::receivedDistanceAmplitude);
         QSignalSpy dcs(&link.device, qOverload<const uint16_t*, uint>(&ComLib::Communication_IF::receivedDcs));
-        QSignalSpy dcsFrames(&link.device, qOverload<const int16_t*, const uint32_t*, const uint32_t*, uint>(
-                                               &ComLib::Communication_IF::receivedDcsDistanceAmplitude));
+        QSignalSpy dcsFrames(&link.device,
+                             qOverload<const int16_t*, const uint32_t*, const uint32_t*, uint>(
+                                 &ComLib::Communication_IF::receivedDcsDistanceAmplitude));
         QSignalSpy calibration(&link.device, &ComLib::Communication_IF::receivedCalibrationData);
         QSignalSpy grayscale(&link.device, &ComLib::Communication_IF::receivedGrayscale);
         QByteArray image(1676, '\0');
@@ -338,7 +370,8 @@ private slots:
         for (const char* line : {"received distance amplitude", "received DCS", "received DCS distance amplitude",
                                  "received calibration data", "receivedGrayscale"})
             QVERIFY2(log.contains(line), line);
-        QVERIFY(!log.messages().filter(QRegularExpression("^dcs0=\\d+ dcs1=\\d+ dcs2=\\d+ dcs3=\\d+, numPixel=64$"))
+        QVERIFY(!log.messages()
+                     .filter(QRegularExpression("^dcs0=\\d+ dcs1=\\d+ dcs2=\\d+ dcs3=\\d+, numPixel=64$"))
                      .isEmpty());
     }
 
@@ -351,9 +384,9 @@ private slots:
         QTest::newRow("identification") << answer(2, QByteArray::fromHex("78563412"))
                                         << QByteArray(SIGNAL(receivedIdentification(uint32_t)))
                                         << "received Identification";
-        QTest::newRow("chip information") << answer(253, QByteArray::fromHex("34127856"))
-                                          << QByteArray(SIGNAL(receivedChipInformation(uint16_t, uint16_t)))
-                                          << "waferId = 22136 chipId = 4660";
+        QTest::newRow("chip information")
+            << answer(253, QByteArray::fromHex("34127856"))
+            << QByteArray(SIGNAL(receivedChipInformation(uint16_t, uint16_t))) << "waferId = 22136 chipId = 4660";
         QTest::newRow("distance amplitude, type 10")
             << answer(10, QByteArray::fromHex("1027000064000000"))
             << QByteArray(SIGNAL(receivedDistanceAmplitude(const uint32_t*, const uint32_t*, uint))) << "";

@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // A payload of count little-endian 32-bit values first, first + 1, ...
 QByteArray words32(int count, uint32_t first)
@@ -27,8 +26,7 @@ QByteArray words16(int count, uint16_t first)
     return bytes;
 }
 
-template <typename T>
-bool isAligned(const T* pointer)
+template <typename T> bool isAligned(const T* pointer)
 {
     return reinterpret_cast<uintptr_t>(pointer) % alignof(T) == 0;
 }
@@ -89,12 +87,15 @@ private slots:
         QCOMPARE(device.setDeviceType(type), valid);
         uint wide = 0;
         uint narrow = 0;
-        connect(&device, qOverload<const int32_t*, const uint32_t*, const uint32_t*, uint>(
-                             &ComLib::Communication_IF::receivedDcsDistanceAmplitude),
+        connect(&device,
+                qOverload<const int32_t*, const uint32_t*, const uint32_t*, uint>(
+                    &ComLib::Communication_IF::receivedDcsDistanceAmplitude),
                 this, [&wide](const int32_t*, const uint32_t*, const uint32_t*, uint numPixel) { wide = numPixel; });
-        connect(&device, qOverload<const int16_t*, const uint32_t*, const uint32_t*, uint>(
-                             &ComLib::Communication_IF::receivedDcsDistanceAmplitude),
-                this, [&narrow](const int16_t*, const uint32_t*, const uint32_t*, uint numPixel) { narrow = numPixel; });
+        connect(&device,
+                qOverload<const int16_t*, const uint32_t*, const uint32_t*, uint>(
+                    &ComLib::Communication_IF::receivedDcsDistanceAmplitude),
+                this,
+                [&narrow](const int16_t*, const uint32_t*, const uint32_t*, uint numPixel) { narrow = numPixel; });
         const QByteArray payload(1024, '\0');
         device.decodeDcsDistanceAmplitude(&payload);
         QCOMPARE(pixels == 64 ? narrow : wide, pixels);
@@ -123,8 +124,7 @@ private slots:
         QCOMPARE(frame.count, 1);
         QCOMPARE(frame.numPixel, uint(pixels));
         QVERIFY(frame.aligned);
-        for (int i = 0; i < 64; ++i)
-        {
+        for (int i = 0; i < 64; ++i) {
             QCOMPARE(frame.distance[size_t(i)], i < pixels ? 10000u + uint32_t(i) : 0u);
             QCOMPARE(frame.amplitude[size_t(i)], i < pixels ? 500u + uint32_t(i) : 0u);
         }
@@ -145,8 +145,8 @@ private slots:
         const bool narrow = type == 2;
         const int pixels = narrow ? 64 : 42;
         const QByteArray dcs = narrow ? words16(4 * pixels, 100) : words32(4 * pixels, 100);
-        const QByteArray payload = dcs + words32(pixels, 20000) + words32(pixels, 700)
-                                   + QByteArray(1024 - dcs.size() - 8 * pixels, '\0');
+        const QByteArray payload =
+            dcs + words32(pixels, 20000) + words32(pixels, 700) + QByteArray(1024 - dcs.size() - 8 * pixels, '\0');
         QCOMPARE(payload.size(), 1024);
         std::vector<int32_t> samples;
         std::vector<uint32_t> distances;
@@ -156,10 +156,14 @@ private slots:
             distances.assign(distance, distance + numPixel);
             amplitudes.assign(amplitude, amplitude + numPixel);
         };
-        connect(&device, qOverload<const int32_t*, const uint32_t*, const uint32_t*, uint>(
-                             &ComLib::Communication_IF::receivedDcsDistanceAmplitude), this, keep);
-        connect(&device, qOverload<const int16_t*, const uint32_t*, const uint32_t*, uint>(
-                             &ComLib::Communication_IF::receivedDcsDistanceAmplitude), this, keep);
+        connect(&device,
+                qOverload<const int32_t*, const uint32_t*, const uint32_t*, uint>(
+                    &ComLib::Communication_IF::receivedDcsDistanceAmplitude),
+                this, keep);
+        connect(&device,
+                qOverload<const int16_t*, const uint32_t*, const uint32_t*, uint>(
+                    &ComLib::Communication_IF::receivedDcsDistanceAmplitude),
+                this, keep);
         device.decodeDcsDistanceAmplitude(&payload);
         QCOMPARE(int(distances.size()), pixels);
         QCOMPARE(samples.front(), 100);
@@ -186,8 +190,9 @@ private slots:
         device.decodeDcs(&narrowDcs);
         QCOMPARE(wide, (QList<uint>{64, 1064}));
         QCOMPARE(narrow, (QList<uint>{64, 3064}));
-        QCOMPARE(log.messages(), (QStringList{"dcs0=1000 dcs1=1064 dcs2=1128 dcs3=1192, numPixel=64",
-                                              "dcs0=3000 dcs1=3064 dcs2=3128 dcs3=3192, numPixel=64"}));
+        QCOMPARE(log.messages(),
+                 (QStringList{"dcs0=1000 dcs1=1064 dcs2=1128 dcs3=1192, numPixel=64",
+                              "dcs0=3000 dcs1=3064 dcs2=3128 dcs3=3192, numPixel=64"}));
     }
 
     void dcsAnswerWithoutWholePixelReadsZeros()

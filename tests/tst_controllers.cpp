@@ -19,7 +19,7 @@ namespace {
 
 QStringList debugLines;
 
-void collectDebug(QtMsgType, const QMessageLogContext &, const QString &message)
+void collectDebug(QtMsgType, const QMessageLogContext&, const QString& message)
 {
     debugLines << message;
 }
@@ -28,7 +28,7 @@ void collectDebug(QtMsgType, const QMessageLogContext &, const QString &message)
 class RunLog
 {
 public:
-    explicit RunLog(Settings &settings)
+    explicit RunLog(Settings& settings)
     {
         QObject::connect(&settings, &Settings::paused, &context, [this] { events << "paused"; });
         QObject::connect(&settings, &Settings::started, &context, [this] { events << "started"; });
@@ -44,10 +44,7 @@ public:
 // The three controllers of the settings panels on one context.
 struct Controllers
 {
-    explicit Controllers(ApplicationContext *context)
-        : integrationTime(context)
-        , modulation(context)
-        , filter(context)
+    explicit Controllers(ApplicationContext* context) : integrationTime(context), modulation(context), filter(context)
     {
     }
 
@@ -56,8 +53,8 @@ struct Controllers
     ControllerFilter filter;
 };
 
-using Request = std::function<void(Controllers &)>;
-using ModuleCheck = std::function<bool(const SimulatedModule &)>;
+using Request = std::function<void(Controllers&)>;
+using ModuleCheck = std::function<bool(const SimulatedModule&)>;
 
 } // namespace
 
@@ -72,22 +69,22 @@ private:
     std::unique_ptr<ModuleFixture> fixture;
     std::unique_ptr<ApplicationContext> context;
 
-    SimulatedModule &module() { return fixture->module(); }
+    SimulatedModule& module() { return fixture->module(); }
 
     // What the live page does: temperature, then distance and amplitude, while Settings runs.
     void connectAcquisitionLoop()
     {
-        Settings *settings = &context->settings;
-        ComLib::Communication *device = &context->device;
+        Settings* settings = &context->settings;
+        ComLib::Communication* device = &context->device;
         connect(settings, &Settings::ready, device, &ComLib::Communication_IF::getTemperature);
         connect(device, &ComLib::Communication_IF::receivedTemperature, settings,
                 [settings](int16_t) { settings->readyTemperatureIfRunning(); });
         connect(settings, &Settings::readyTemperature, device, &ComLib::Communication_IF::getDistanceAmplitude);
         connect(device, &ComLib::Communication_IF::receivedDistanceAmplitude, settings,
-                [settings](const uint32_t *, const uint32_t *, uint) { settings->readyIfRunning(); });
+                [settings](const uint32_t*, const uint32_t*, uint) { settings->readyIfRunning(); });
     }
 
-    static int countOf(const QList<uint8_t> &codes, uint8_t code) { return int(codes.count(code)); }
+    static int countOf(const QList<uint8_t>& codes, uint8_t code) { return int(codes.count(code)); }
 
 private slots:
     void init()
@@ -113,19 +110,19 @@ private slots:
         QTest::addColumn<int>("command");
         QTest::addColumn<ModuleCheck>("moduleCheck");
 
-        const Request integrationTime = [](Controllers &c) { c.integrationTime.requestIntegrationTime(800); };
-        const Request integrationManual = [](Controllers &c) { c.integrationTime.requestIntegrationAuto(false); };
-        const Request modulation = [](Controllers &c) { c.modulation.requestModulationFrequency(0); };
-        const Request filter = [](Controllers &c) { c.filter.requestFilter(1234, 300); };
-        const ModuleCheck time800 = [](const SimulatedModule &m) { return m.integrationTime3d() == 800; };
-        const ModuleCheck automatic = [](const SimulatedModule &m) { return m.integrationMode() == 0; };
-        const ModuleCheck index0 = [](const SimulatedModule &m) { return m.modulationFrequencyIndex() == 0; };
-        const ModuleCheck filterSet = [](const SimulatedModule &m) {
+        const Request integrationTime = [](Controllers& c) { c.integrationTime.requestIntegrationTime(800); };
+        const Request integrationManual = [](Controllers& c) { c.integrationTime.requestIntegrationAuto(false); };
+        const Request modulation = [](Controllers& c) { c.modulation.requestModulationFrequency(0); };
+        const Request filter = [](Controllers& c) { c.filter.requestFilter(1234, 300); };
+        const ModuleCheck time800 = [](const SimulatedModule& m) { return m.integrationTime3d() == 800; };
+        const ModuleCheck automatic = [](const SimulatedModule& m) { return m.integrationMode() == 0; };
+        const ModuleCheck index0 = [](const SimulatedModule& m) { return m.modulationFrequencyIndex() == 0; };
+        const ModuleCheck filterSet = [](const SimulatedModule& m) {
             return m.filterThreshold() == 1234 && m.filterFactor() == 300;
         };
 
         for (bool running : {false, true}) {
-            const char *state = running ? "running" : "stopped";
+            const char* state = running ? "running" : "stopped";
             QTest::addRow("integration time, %s", state) << running << integrationTime << 0x00 << time800;
             QTest::addRow("integration mode, %s", state) << running << integrationManual << 0x55 << automatic;
             QTest::addRow("modulation, %s", state) << running << modulation << 0x05 << index0;
@@ -142,7 +139,7 @@ private slots:
         QFETCH(ModuleCheck, moduleCheck);
 
         Controllers controllers(context.get());
-        Settings &settings = context->settings;
+        Settings& settings = context->settings;
         if (running) {
             connectAcquisitionLoop();
             settings.start();
@@ -152,14 +149,12 @@ private slots:
 
         RunLog log(settings);
         bool commandOnWireAtRestart = false;
-        connect(&settings, &Settings::started, &log.context, [&] {
-            commandOnWireAtRestart = module().receivedCommandCodes().contains(uint8_t(command));
-        });
+        connect(&settings, &Settings::started, &log.context,
+                [&] { commandOnWireAtRestart = module().receivedCommandCodes().contains(uint8_t(command)); });
         request(controllers);
 
-        const QStringList expected = running
-            ? QStringList{"paused", "started", "ready", "fieldsLocked(false)"}
-            : QStringList{"fieldsLocked(false)"};
+        const QStringList expected = running ? QStringList{"paused", "started", "ready", "fieldsLocked(false)"}
+                                             : QStringList{"fieldsLocked(false)"};
         QCOMPARE(log.events, expected);
         QCOMPARE(settings.isRunning(), running);
         QCOMPARE(settings.isStartedByUser(), running);
@@ -233,7 +228,7 @@ private slots:
     void nestedRequestOnTheSameController()
     {
         Controller controller(context.get());
-        Settings &settings = context->settings;
+        Settings& settings = context->settings;
         settings.start();
         RunLog log(settings);
         bool nestedDone = false;
@@ -257,7 +252,7 @@ private slots:
     void pauseConnectionIsOnlyForOneRequest()
     {
         Controller controller(context.get());
-        Settings &settings = context->settings;
+        Settings& settings = context->settings;
         QSignalSpy videoPaused(&controller, &Controller::videoPaused);
         settings.start();
         controller.requestPause();
@@ -316,11 +311,11 @@ private slots:
         delete new ControllerFilter(context.get());
         delete new ControllerLog(context.get());
         qInstallMessageHandler(nullptr);
-        QCOMPARE(debugLines, (QStringList{"***Controller destroyed", "***ControllerIntegrationTime destroyed",
-                                          "***Controller destroyed", "***ControllerModulation destroyed",
-                                          "***Controller destroyed", "***ControllerFilter destroyed",
-                                          "***Controller destroyed", "***ControllerLog destroyed",
-                                          "***Controller destroyed"}));
+        QCOMPARE(debugLines,
+                 (QStringList{"***Controller destroyed", "***ControllerIntegrationTime destroyed",
+                              "***Controller destroyed", "***ControllerModulation destroyed", "***Controller destroyed",
+                              "***ControllerFilter destroyed", "***Controller destroyed", "***ControllerLog destroyed",
+                              "***Controller destroyed"}));
     }
 };
 

@@ -57,7 +57,7 @@ struct Developer
     std::unique_ptr<WidgetDeveloper3D> view;
     int n;
 
-    explicit Developer(int gridSize) : view(newView(gridSize, &settings)), n(gridSize) {}
+    explicit Developer(int gridSize) : view(newView(gridSize, &settings)), n(gridSize) { }
 
     QTableWidget* distanceTable() const { return view->findChild<QTableWidget*>("tableWidgetDistance"); }
     QTableWidget* amplitudeTable() const { return view->findChild<QTableWidget*>("tableWidgetAmplitude"); }
@@ -108,8 +108,8 @@ QStringList headerTexts(QTableWidget* table, Qt::Orientation orientation)
     QStringList texts;
     const int count = orientation == Qt::Vertical ? table->rowCount() : table->columnCount();
     for (int i = 0; i < count; ++i) {
-        QTableWidgetItem* item = orientation == Qt::Vertical ? table->verticalHeaderItem(i)
-                                                             : table->horizontalHeaderItem(i);
+        QTableWidgetItem* item =
+            orientation == Qt::Vertical ? table->verticalHeaderItem(i) : table->horizontalHeaderItem(i);
         texts.append(item ? item->text() : QString());
     }
     return texts;
@@ -370,8 +370,9 @@ void TestDeveloper3D::amplitudeClickLogsItsIndex()
     developer.click(developer.amplitudeTable(), 1, 3);
     qInstallMessageHandler(previous);
 
-    QCOMPARE(capturedLines, (QStringList{"mCurrentColumn: 3 MAX_ROWINDEX5_5-mCurrentRow: 3",
-                                         "ui->lHeader->setText(str): Pixel xy:  3, 3", "int l = 18"}));
+    QCOMPARE(capturedLines,
+             (QStringList{"mCurrentColumn: 3 MAX_ROWINDEX5_5-mCurrentRow: 3",
+                          "ui->lHeader->setText(str): Pixel xy:  3, 3", "int l = 18"}));
     QCOMPARE(developer.panelText("lAmplitude"), QStringLiteral("118 LSB"));
     QCOMPARE(developer.distanceTable()->currentRow(), 1);
     QCOMPARE(developer.distanceTable()->currentColumn(), 3);
@@ -411,10 +412,14 @@ void TestDeveloper3D::defaultCellOfThePanel_data()
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("distance");
 
-    QTest::newRow("1x1 is clamped") << 1 << 0 << "Pixel xy:  0, 0" << "1000 mm";
-    QTest::newRow("2x2 is clamped") << 2 << 1 << "Pixel xy:  1, 0" << "1010 mm";
-    QTest::newRow("3x3") << 3 << 2 << "Pixel xy:  2, 0" << "1020 mm";
-    QTest::newRow("8x8") << 8 << 2 << "Pixel xy:  2, 5" << "1420 mm";
+    QTest::newRow("1x1 is clamped") << 1 << 0 << "Pixel xy:  0, 0"
+                                    << "1000 mm";
+    QTest::newRow("2x2 is clamped") << 2 << 1 << "Pixel xy:  1, 0"
+                                    << "1010 mm";
+    QTest::newRow("3x3") << 3 << 2 << "Pixel xy:  2, 0"
+                         << "1020 mm";
+    QTest::newRow("8x8") << 8 << 2 << "Pixel xy:  2, 5"
+                         << "1420 mm";
 }
 
 void TestDeveloper3D::defaultCellOfThePanel()

@@ -20,7 +20,7 @@
 namespace {
 
 // A stand-in for the ST-LINK tool: records its arguments one a line and behaves as STLINK_MODE says.
-const char *const standInScript = R"(#!/bin/sh
+const char* const standInScript = R"(#!/bin/sh
 echo $$ > "$STLINK_PID_FILE"
 printf '%s\n' "$@" > "$STLINK_ARGS_FILE"
 case "$STLINK_MODE" in
@@ -36,8 +36,7 @@ const QList<SimulatedModule::Product> twoImagers{SimulatedModule::Product::Image
 class StandInTool
 {
 public:
-    StandInTool()
-        : savedPath(qgetenv("PATH"))
+    StandInTool() : savedPath(qgetenv("PATH"))
     {
         QFile script(dir.filePath("st-link_cli"));
         script.open(QIODevice::WriteOnly);
@@ -50,7 +49,7 @@ public:
     }
     ~StandInTool() { qputenv("PATH", savedPath); }
 
-    void setMode(const QString &mode) { qputenv("STLINK_MODE", mode.toLocal8Bit()); }
+    void setMode(const QString& mode) { qputenv("STLINK_MODE", mode.toLocal8Bit()); }
     QString argumentsFile() const { return dir.filePath("arguments"); }
     bool wasStarted() const { return QFile::exists(argumentsFile()); }
     QStringList arguments() const
@@ -105,9 +104,9 @@ void TestDialogConnect::formAfterConstruction()
     DialogConnect dialog(&context);
     QCOMPARE(dialog.objectName(), QString("DialogConnect"));
     QCOMPARE(dialog.size(), QSize(240, 180));
-    QCOMPARE(dialog.findChild<QLabel *>("lMessage")->text(), QString("Please select the device to connect"));
-    QCOMPARE(dialog.findChild<QToolButton *>("tbConnect")->text(), QString("Connect"));
-    QVERIFY(dialog.findChild<QLabel *>("lError")->text().isEmpty());
+    QCOMPARE(dialog.findChild<QLabel*>("lMessage")->text(), QString("Please select the device to connect"));
+    QCOMPARE(dialog.findChild<QToolButton*>("tbConnect")->text(), QString("Connect"));
+    QVERIFY(dialog.findChild<QLabel*>("lError")->text().isEmpty());
 }
 
 void TestDialogConnect::noModuleShowsMessage()
@@ -121,7 +120,7 @@ void TestDialogConnect::noModuleShowsMessage()
     QCOMPARE(watcher.seen().size(), 1);
     QCOMPARE(watcher.seen().first().title, QString("Failed"));
     QCOMPARE(watcher.seen().first().message, QString("No device found!"));
-    QCOMPARE(dialog.findChild<QComboBox *>("cbDevices")->count(), 0);
+    QCOMPARE(dialog.findChild<QComboBox*>("cbDevices")->count(), 0);
     QVERIFY(!context.device.isOpen());
 }
 
@@ -138,7 +137,7 @@ void TestDialogConnect::oneModuleOpensAtOnce()
     QVERIFY(!dialog.isVisible());
     QVERIFY(context.device.isOpen());
     QVERIFY(watcher.seen().isEmpty());
-    QCOMPARE(dialog.findChild<QComboBox *>("cbDevices")->count(), 1);
+    QCOMPARE(dialog.findChild<QComboBox*>("cbDevices")->count(), 1);
 }
 
 void TestDialogConnect::severalModulesAreOffered()
@@ -151,7 +150,7 @@ void TestDialogConnect::severalModulesAreOffered()
     QCOMPARE(dialog.findDevices(), 2);
     QVERIFY(!dialog.isVisible());
     QVERIFY(!context.device.isOpen());
-    auto *devices = dialog.findChild<QComboBox *>("cbDevices");
+    auto* devices = dialog.findChild<QComboBox*>("cbDevices");
     QCOMPARE(devices->count(), 2);
     for (int i = 0; i < 2; ++i)
         QCOMPARE(devices->itemText(i), fixture.portPath(i) + " - " + ComLib::Communication::deviceTypeName(2));
@@ -160,7 +159,7 @@ void TestDialogConnect::severalModulesAreOffered()
     devices->setCurrentIndex(1);
     fixture.module(0).clearLog();
     fixture.module(1).clearLog();
-    dialog.findChild<QToolButton *>("tbConnect")->click();
+    dialog.findChild<QToolButton*>("tbConnect")->click();
 
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
@@ -181,14 +180,14 @@ void TestDialogConnect::failedOpenKeepsDialogOpen()
     dialog.show();
 
     fixture.module(1).stop();
-    dialog.findChild<QComboBox *>("cbDevices")->setCurrentIndex(1);
-    dialog.findChild<QToolButton *>("tbConnect")->click();
-    QCOMPARE(dialog.findChild<QLabel *>("lError")->text(), QString("Failed to open"));
+    dialog.findChild<QComboBox*>("cbDevices")->setCurrentIndex(1);
+    dialog.findChild<QToolButton*>("tbConnect")->click();
+    QCOMPARE(dialog.findChild<QLabel*>("lError")->text(), QString("Failed to open"));
     QVERIFY(dialog.isVisible());
     QVERIFY(!context.device.isOpen());
 
-    dialog.findChild<QComboBox *>("cbDevices")->setCurrentIndex(0);
-    dialog.findChild<QToolButton *>("tbConnect")->click();
+    dialog.findChild<QComboBox*>("cbDevices")->setCurrentIndex(0);
+    dialog.findChild<QToolButton*>("tbConnect")->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(context.device.isOpen());
 }
@@ -201,14 +200,18 @@ void TestDialogConnect::bootloaderTool_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("output");
 
-    QTest::newRow("exit 0") << "exit0" << true << "Successful" << "Bootloader is loaded successfully"
+    QTest::newRow("exit 0") << "exit0" << true << "Successful"
+                            << "Bootloader is loaded successfully"
                             << "ST-LINK: programmed and verified";
     // The exit code is not examined: a tool that starts and ends in time counts as loaded.
-    QTest::newRow("exit 1") << "exit1" << true << "Successful" << "Bootloader is loaded successfully"
+    QTest::newRow("exit 1") << "exit1" << true << "Successful"
+                            << "Bootloader is loaded successfully"
                             << "ST-LINK: no target";
-    QTest::newRow("ends without output") << "silent" << true << "Successful" << "Bootloader is loaded successfully"
+    QTest::newRow("ends without output") << "silent" << true << "Successful"
+                                         << "Bootloader is loaded successfully"
                                          << "";
-    QTest::newRow("hangs") << "hang" << false << "Failed" << "Starting bootloader timeout .. "
+    QTest::newRow("hangs") << "hang" << false << "Failed"
+                           << "Starting bootloader timeout .. "
                            << "ST-LINK: connecting";
 }
 
@@ -237,7 +240,7 @@ void TestDialogConnect::bootloaderTool()
     QVERIFY(!tool.isRunning());
     if (!output.isEmpty()) {
         const QStringList lines = log.messages();
-        QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.contains(output); }),
+        QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(output); }),
                  qPrintable(lines.join('\n')));
     }
     QCOMPARE(context.settings.bootloaderPath(), tool.imagePath());
@@ -286,12 +289,12 @@ void TestDialogConnect::chosenFileIsStoredAndLoaded()
     image.close();
     ApplicationContext context;
     DialogConnect dialog(&context);
-    ModalWatcher watcher([&tool](QWidget *modal) {
-        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-            files->findChild<QLineEdit *>("fileNameEdit")->setText(tool.imagePath());
-            static_cast<QDialog *>(files)->done(QDialog::Accepted);
+    ModalWatcher watcher([&tool](QWidget* modal) {
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            files->findChild<QLineEdit*>("fileNameEdit")->setText(tool.imagePath());
+            static_cast<QDialog*>(files)->done(QDialog::Accepted);
         } else {
-            qobject_cast<QDialog *>(modal)->reject();
+            qobject_cast<QDialog*>(modal)->reject();
         }
     });
 

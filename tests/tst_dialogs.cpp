@@ -13,12 +13,12 @@ namespace {
 
 QStringList debugLines;
 
-void collectDebug(QtMsgType, const QMessageLogContext &, const QString &message)
+void collectDebug(QtMsgType, const QMessageLogContext&, const QString& message)
 {
     debugLines << message;
 }
 
-QImage pictureOf(const QLabel *label)
+QImage pictureOf(const QLabel* label)
 {
     return label->pixmap(Qt::ReturnByValue).toImage();
 }
@@ -30,10 +30,7 @@ class TestDialogs : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        initResources();
-    }
+    void initTestCase() { initResources(); }
 
     void pictureByType_data()
     {
@@ -57,9 +54,9 @@ private slots:
 
         QCOMPARE(dialog.windowTitle(), QString("Failed"));
         QCOMPARE(dialog.objectName(), QString("DialogOK"));
-        QCOMPARE(dialog.findChild<QLabel *>("lMessage")->text(), QString("No device found!"));
-        QCOMPARE(dialog.findChild<QToolButton *>("tbOK")->text(), QString("OK"));
-        const QImage shown = pictureOf(dialog.findChild<QLabel *>("lPicture"));
+        QCOMPARE(dialog.findChild<QLabel*>("lMessage")->text(), QString("No device found!"));
+        QCOMPARE(dialog.findChild<QToolButton*>("tbOK")->text(), QString("OK"));
+        const QImage shown = pictureOf(dialog.findChild<QLabel*>("lPicture"));
         if (picture.isEmpty()) {
             QVERIFY(shown.isNull());
         } else {
@@ -78,7 +75,7 @@ private slots:
         QCOMPARE(dialog.size(), QSize(240, 180));
         QCOMPARE(dialog.minimumSize(), QSize(240, 180));
         QCOMPARE(dialog.maximumSize(), QSize(240, 180));
-        auto *label = dialog.findChild<QLabel *>("lMessage");
+        auto* label = dialog.findChild<QLabel*>("lMessage");
         QVERIFY(label->wordWrap());
         QVERIFY(label->geometry().right() <= dialog.width());
         dialog.resize(600, 400);
@@ -90,7 +87,7 @@ private slots:
         debugLines.clear();
         {
             DialogOK dialog(0, "Success");
-            QTimer::singleShot(0, &dialog, [&dialog] { dialog.findChild<QToolButton *>("tbOK")->click(); });
+            QTimer::singleShot(0, &dialog, [&dialog] { dialog.findChild<QToolButton*>("tbOK")->click(); });
             dialog.exec();
             QVERIFY(!dialog.isVisible());
             qInstallMessageHandler(collectDebug);
@@ -113,9 +110,9 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QString("Dialog"));
         QCOMPARE(dialog.objectName(), QString("DialogYesNo"));
         QCOMPARE(dialog.size(), QSize(320, 200));
-        QCOMPARE(dialog.findChild<QLabel *>("lMessage")->text(), QString("Really?"));
-        QVERIFY(!pictureOf(dialog.findChild<QLabel *>("lIcon")).isNull());
-        auto *buttons = dialog.findChild<QDialogButtonBox *>("bbYesNo");
+        QCOMPARE(dialog.findChild<QLabel*>("lMessage")->text(), QString("Really?"));
+        QVERIFY(!pictureOf(dialog.findChild<QLabel*>("lIcon")).isNull());
+        auto* buttons = dialog.findChild<QDialogButtonBox*>("bbYesNo");
         QCOMPARE(buttons->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         QTimer::singleShot(0, &dialog, [buttons] { buttons->button(QDialogButtonBox::Ok)->click(); });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));

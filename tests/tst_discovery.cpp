@@ -8,8 +8,7 @@
 
 Q_DECLARE_METATYPE(ErrorNumber_e)
 
-namespace
-{
+namespace {
 
 constexpr uint8_t releaseCode = 0x49;
 constexpr uint8_t chipEnableCode = 0x40;
@@ -41,8 +40,7 @@ private slots:
         QTest::newRow("wrong description")
             << QList<Port>{{"CP2102 USB to UART Bridge Controller", {1, 0, 0}}, {QString(), {0, 1, 0}}}
             << QList<int>{1};
-        QTest::newRow("both answer") << QList<Port>{{QString(), {0, 8, 3}}, {QString(), {2, 0, 0}}}
-                                     << QList<int>{0, 1};
+        QTest::newRow("both answer") << QList<Port>{{QString(), {0, 8, 3}}, {QString(), {2, 0, 0}}} << QList<int>{0, 1};
         QTest::newRow("nobody answers") << QList<Port>{{QString(), {}}, {QString(), {0, 0, 0}}} << QList<int>{};
     }
 
@@ -55,8 +53,7 @@ private slots:
             moduleSpecs.append({SimulatedModule::Product::Imager, port.description});
         ModuleFixture fixture(moduleSpecs);
         QVERIFY(fixture.isValid());
-        for (int i = 0; i < ports.size(); ++i)
-        {
+        for (int i = 0; i < ports.size(); ++i) {
             const QList<int>& release = ports.at(i).release;
             if (release.isEmpty())
                 fixture.module(i).setFault(releaseCode, SimulatedModule::Fault::silence());
@@ -216,7 +213,8 @@ private slots:
     {
         ModuleFixture fixture;
         QVERIFY(fixture.isValid());
-        qputenv("KESTROVA_PORTS", (QDir(fixture.tempPath()).filePath("absent") + ";" + fixture.portsVariable()).toUtf8());
+        qputenv("KESTROVA_PORTS",
+                (QDir(fixture.tempPath()).filePath("absent") + ";" + fixture.portsVariable()).toUtf8());
         ComLib::CommunicationLineaQuadra740 device;
         QSignalSpy error(&device, &ComLib::Communication_IF::error);
         QCOMPARE(device.getDeviceList(), QStringList{fixture.portPath() + " - device"});

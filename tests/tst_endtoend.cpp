@@ -19,7 +19,7 @@ QByteArray meterModeConfiguration()
     return xml.replace("<is_developer>\n        <state>on</state>", "<is_developer>\n        <state>off</state>");
 }
 
-int countOf(const QStringList &commands, const QString &command)
+int countOf(const QStringList& commands, const QString& command)
 {
     return int(commands.count(command));
 }
@@ -110,7 +110,6 @@ void TestEndToEnd::noModuleEndsWithStatusZero()
     QCOMPARE(harness.programExitCode(), 0);
     QVERIFY(!harness.programOutput().contains("WindowMain"));
 }
-
 
 // Qt takes its own options out first; the three words that remain ask for the bootloader, whose
 // file choice comes first at every start. Cancelling it ends the program before any port is used.

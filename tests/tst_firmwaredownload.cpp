@@ -8,8 +8,7 @@
 
 Q_DECLARE_METATYPE(ErrorNumber_e)
 
-namespace
-{
+namespace {
 
 constexpr uint8_t prepareCode = 0x44;
 constexpr uint8_t packetCode = 0x45;
@@ -50,10 +49,7 @@ class TestFirmwareDownload : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        ComLib::PortableSleep::setDivisor(sleepDivisor);
-    }
+    void initTestCase() { ComLib::PortableSleep::setDivisor(sleepDivisor); }
 
     void tenByteImageIsSentInThreePackets()
     {
@@ -68,17 +64,14 @@ private slots:
         QCOMPARE(link.device.getUpdateStep(), 0);
         QCOMPARE(receivedCommandBytes(link.module()),
                  (QList<QByteArray>{expectedCommandFrame(prepareCode), packet("00c3a55a0a000000"),
-                                    packet("0100000000112233"), packet("0104000044556677"),
-                                    packet("0108000088990000"), packet("02")}));
+                                    packet("0100000000112233"), packet("0104000044556677"), packet("0108000088990000"),
+                                    packet("02")}));
         QCOMPARE(link.module().firmwareImage(), tenByteImage());
         const QList<SimulatedModule::LoggedFrame> frames = link.module().receivedFrames();
         QVERIFY(frames.at(1).msecs - frames.at(0).msecs >= 7000 / sleepDivisor);
     }
 
-    void guardCodeIsTheModulesOwn()
-    {
-        QCOMPARE(ComLib::flashGuardCode, SimulatedModule::defaultGuardCode);
-    }
+    void guardCodeIsTheModulesOwn() { QCOMPARE(ComLib::flashGuardCode, SimulatedModule::defaultGuardCode); }
 
     void timeOutAfterSecondDataPacket()
     {

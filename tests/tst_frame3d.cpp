@@ -21,7 +21,7 @@
 namespace {
 
 const char* const imagePaths[] = {
-    ":/images/images/arrows.png",     ":/images/images/arrow_left.png", ":/images/images/arrow_right.png",
+    ":/images/images/arrows.png",      ":/images/images/arrow_left.png", ":/images/images/arrow_right.png",
     ":/images/images/arrow_front.png", ":/images/images/arrow_back.png", ":/images/images/arrow_up.png",
     ":/images/images/arrow_down.png",
 };

@@ -94,8 +94,7 @@ void TestFrameDrawQueue::oneViewDrawsPerRequestInTurn_data()
     QTest::addColumn<bool>("keepsPictures");
     QTest::addColumn<QList<QStringList>>("requests");
     QTest::newRow("one view: drawn, then shown alone")
-        << QStringList{"A"} << true
-        << QList<QStringList>{{"draw A"}, {"show A"}, {"draw A"}, {"show A"}};
+        << QStringList{"A"} << true << QList<QStringList>{{"draw A"}, {"show A"}, {"draw A"}, {"show A"}};
     QTest::newRow("three views: each shown while the next draws")
         << QStringList{"A", "B", "C"} << true
         << QList<QStringList>{{"draw A"}, {"show A", "draw B"}, {"show B", "draw C"}, {"show C", "draw A"}};

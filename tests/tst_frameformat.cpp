@@ -13,10 +13,7 @@ private slots:
         QCOMPARE(ComLib::crc32Mpeg2("", 0), 0xFFFFFFFFu);
     }
 
-    void wordChecksumOfNothingIsInitialValue()
-    {
-        QCOMPARE(ComLib::crc32Mpeg2Words(nullptr, 0), 0xFFFFFFFFu);
-    }
+    void wordChecksumOfNothingIsInitialValue() { QCOMPARE(ComLib::crc32Mpeg2Words(nullptr, 0), 0xFFFFFFFFu); }
 
     void wordStepEqualsFourByteStepsOfBigEndianWord()
     {

@@ -94,16 +94,15 @@ void TestGesture::detect_data()
     QTest::newRow("row -2 is right") << Frames{one(3, 6), one(3, 4)} << Codes{GestureNone, GestureRight};
     QTest::newRow("one column is not enough") << Frames{one(2, 3), one(3, 3)} << Codes{GestureNone, GestureNone};
     QTest::newRow("one row is not enough") << Frames{one(3, 2), one(3, 1)} << Codes{GestureNone, GestureNone};
-    QTest::newRow("150 mm farther is up") << Frames{one(3, 3, 2000), one(3, 3, 3500)}
-                                                    << Codes{GestureNone, GestureUp};
-    QTest::newRow("150 mm nearer is down") << Frames{one(3, 3, 3500), one(3, 3, 2000)}
-                                           << Codes{GestureNone, GestureDown};
-    QTest::newRow("exactly 100 mm is not enough") << Frames{one(3, 3, 1000), one(3, 3, 2000)}
-                                                  << Codes{GestureNone, GestureNone};
+    QTest::newRow("150 mm farther is up") << Frames{one(3, 3, 2000), one(3, 3, 3500)} << Codes{GestureNone, GestureUp};
+    QTest::newRow("150 mm nearer is down")
+        << Frames{one(3, 3, 3500), one(3, 3, 2000)} << Codes{GestureNone, GestureDown};
+    QTest::newRow("exactly 100 mm is not enough")
+        << Frames{one(3, 3, 1000), one(3, 3, 2000)} << Codes{GestureNone, GestureNone};
     QTest::newRow("depth wins over the column before the row is looked at")
         << Frames{block(0, 2000, false), block(3, 3500, true)} << Codes{GestureNone, GestureUp};
-    QTest::newRow("equal column and row change goes to the row") << Frames{one(2, 2), one(4, 4)}
-                                                                 << Codes{GestureNone, GestureLeft};
+    QTest::newRow("equal column and row change goes to the row")
+        << Frames{one(2, 2), one(4, 4)} << Codes{GestureNone, GestureLeft};
     QTest::newRow("blanked and code pixels are outside the window")
         << Frames{one(2, 3), Frame{{6, 6, 16001000}, {5, 5, 0}, {4, 4, 40}, {4, 3, 3000}}}
         << Codes{GestureNone, GestureFront};
@@ -146,8 +145,8 @@ void TestGesture::centroidWindow_data()
         << gridOf(toValues({{1, 2, 50}, {3, 6, 10000}})) << 2.0 << 4.0 << 5025.0;
     QTest::newRow("49 and 10001 are outside")
         << gridOf(toValues({{1, 2, 49}, {3, 6, 10001}, {5, 0, 1000}})) << 5.0 << 0.0 << 1000.0;
-    QTest::newRow("no pixel in the window is undefined") << gridOf(toValues({{1, 1, 16003000}})) << qQNaN()
-                                                         << qQNaN() << qQNaN();
+    QTest::newRow("no pixel in the window is undefined")
+        << gridOf(toValues({{1, 1, 16003000}})) << qQNaN() << qQNaN() << qQNaN();
 }
 
 void TestGesture::centroidWindow()
@@ -173,17 +172,15 @@ void TestGesture::largestJump_data()
     QTest::addColumn<int>("line");
 
     using M = std::array<uint32_t, 8>;
-    QTest::newRow("rise of 300 from column 1 to 3") << lines(M{1000, 1000, 1000, 1300, 1300, 1300, 1300, 1300}, true)
-                                                   << true << 1;
+    QTest::newRow("rise of 300 from column 1 to 3")
+        << lines(M{1000, 1000, 1000, 1300, 1300, 1300, 1300, 1300}, true) << true << 1;
     QTest::newRow("rows") << lines(M{0, 0, 0, 0, 500, 900, 900, 900}, false) << false << 3;
     QTest::newRow("the largest rise wins") << lines(M{0, 0, 300, 300, 1000, 1000, 1000, 1000}, true) << true << 2;
-    QTest::newRow("equal rises keep the earlier line") << lines(M{0, 0, 0, 300, 300, 600, 600, 900}, true) << true
-                                                       << 1;
+    QTest::newRow("equal rises keep the earlier line") << lines(M{0, 0, 0, 300, 300, 600, 600, 900}, true) << true << 1;
     QTest::newRow("a rise of exactly 200 does not count")
         << lines(M{0, 0, 200, 200, 200, 200, 200, 200}, true) << true << 0;
     QTest::newRow("falls do not count") << lines(M{5000, 5000, 0, 0, 0, 0, 0, 0}, true) << true << 0;
-    QTest::newRow("a line of codes counts as 0")
-        << lines(M{16001000, 16001000, 0, 0, 0, 300, 0, 0}, true) << true << 3;
+    QTest::newRow("a line of codes counts as 0") << lines(M{16001000, 16001000, 0, 0, 0, 300, 0, 0}, true) << true << 3;
     QTest::newRow("the other direction sees no rise")
         << lines(M{1000, 1000, 1000, 1300, 1300, 1300, 1300, 1300}, true) << false << 0;
 }

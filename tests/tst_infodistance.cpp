@@ -12,7 +12,6 @@ void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message
     capturedLines.append(message);
 }
 
-
 }
 
 Q_DECLARE_METATYPE(QVector<int>)
@@ -103,8 +102,8 @@ void TestInfoDistance::amplitudeLabels_data()
     const QString none = QStringLiteral(" -  LSB");
     const QString na = QStringLiteral("N/A");
     QTest::newRow("first sample") << QVector<int>{10} << 2870 << QStringList{"10 LSB", none, none, none, none};
-    QTest::newRow("statistics cut toward zero") << QVector<int>{10, 11} << 2870
-                                                << QStringList{"11 LSB", "10 LSB", "0 LSB", "10 LSB", "11 LSB"};
+    QTest::newRow("statistics cut toward zero")
+        << QVector<int>{10, 11} << 2870 << QStringList{"11 LSB", "10 LSB", "0 LSB", "10 LSB", "11 LSB"};
     QTest::newRow("at the limit") << QVector<int>{2870, 2860} << 2870
                                   << QStringList{"2860 LSB", "2865 LSB", "7 LSB", "2860 LSB", "2870 LSB"};
     QTest::newRow("above the limit") << QVector<int>{2871} << 2870 << QStringList{na, na, na, na, na};

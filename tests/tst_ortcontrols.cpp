@@ -12,14 +12,14 @@
 
 #include <functional>
 
-using ControlFactory = std::function<QWidget *(QWidget *)>;
+using ControlFactory = std::function<QWidget*(QWidget*)>;
 Q_DECLARE_METATYPE(ControlFactory)
 
 namespace {
 
 QStringList debugLines;
 
-void collectDebug(QtMsgType, const QMessageLogContext &, const QString &message)
+void collectDebug(QtMsgType, const QMessageLogContext&, const QString& message)
 {
     debugLines << message;
 }
@@ -27,10 +27,10 @@ void collectDebug(QtMsgType, const QMessageLogContext &, const QString &message)
 // A tall page in a small scroll area with the control at its top.
 struct ScrolledPage
 {
-    explicit ScrolledPage(const ControlFactory &make)
+    explicit ScrolledPage(const ControlFactory& make)
     {
-        auto *page = new QWidget;
-        auto *layout = new QVBoxLayout(page);
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
         control = make(page);
         layout->addWidget(control);
         layout->addSpacing(2000);
@@ -51,7 +51,7 @@ struct ScrolledPage
     }
 
     QScrollArea area;
-    QWidget *control = nullptr;
+    QWidget* control = nullptr;
 };
 
 } // namespace
@@ -67,17 +67,17 @@ private slots:
         QTest::addColumn<QByteArray>("changeSignal");
         QTest::addColumn<bool>("ignoresWheel");
 
-        const auto spinBox = [](QSpinBox *box) {
+        const auto spinBox = [](QSpinBox* box) {
             box->setRange(0, 100);
             box->setValue(50);
             return box;
         };
-        const auto doubleSpinBox = [](QDoubleSpinBox *box) {
+        const auto doubleSpinBox = [](QDoubleSpinBox* box) {
             box->setRange(0, 100);
             box->setValue(50);
             return box;
         };
-        const auto comboBox = [](QComboBox *box) {
+        const auto comboBox = [](QComboBox* box) {
             box->addItems({"10 MHz", "20 MHz", "other"});
             box->setCurrentIndex(1);
             return box;
@@ -86,17 +86,17 @@ private slots:
         const QByteArray doubleChanged = SIGNAL(valueChanged(double));
         const QByteArray comboChanged = SIGNAL(currentIndexChanged(int));
 
-        QTest::newRow("OrtSpinBox") << ControlFactory([=](QWidget *p) { return spinBox(new OrtSpinBox(p)); })
+        QTest::newRow("OrtSpinBox") << ControlFactory([=](QWidget* p) { return spinBox(new OrtSpinBox(p)); })
                                     << spinChanged << true;
         QTest::newRow("OrtDoubleSpinBox")
-            << ControlFactory([=](QWidget *p) { return doubleSpinBox(new OrtDoubleSpinBox(p)); }) << doubleChanged
+            << ControlFactory([=](QWidget* p) { return doubleSpinBox(new OrtDoubleSpinBox(p)); }) << doubleChanged
             << true;
-        QTest::newRow("OrtComboBox") << ControlFactory([=](QWidget *p) { return comboBox(new OrtComboBox(p)); })
+        QTest::newRow("OrtComboBox") << ControlFactory([=](QWidget* p) { return comboBox(new OrtComboBox(p)); })
                                      << comboChanged << true;
         // The plain controls show what the filter prevents.
-        QTest::newRow("plain QSpinBox") << ControlFactory([=](QWidget *p) { return spinBox(new QSpinBox(p)); })
+        QTest::newRow("plain QSpinBox") << ControlFactory([=](QWidget* p) { return spinBox(new QSpinBox(p)); })
                                         << spinChanged << false;
-        QTest::newRow("plain QComboBox") << ControlFactory([=](QWidget *p) { return comboBox(new QComboBox(p)); })
+        QTest::newRow("plain QComboBox") << ControlFactory([=](QWidget* p) { return comboBox(new QComboBox(p)); })
                                          << comboChanged << false;
     }
 
@@ -119,7 +119,7 @@ private slots:
     void keyboardStillChangesTheValue()
     {
         QWidget form;
-        auto *box = new OrtSpinBox(&form);
+        auto* box = new OrtSpinBox(&form);
         box->setRange(0, 100);
         box->setValue(50);
         form.show();
@@ -145,7 +145,7 @@ private slots:
 
     void destroyingAFormWritesBothLinesPerControl()
     {
-        auto *form = new QWidget;
+        auto* form = new QWidget;
         new OrtSpinBox(form);
         new OrtComboBox(form);
         new OrtDoubleSpinBox(form);
@@ -154,10 +154,11 @@ private slots:
         qInstallMessageHandler(collectDebug);
         delete form;
         qInstallMessageHandler(nullptr);
-        QCOMPARE(debugLines, (QStringList{"-----OrtSpinBox destroying", "-----OrtSpinBox destroyed",
-                                          "-----OrtComboBox destroying", "-----OrtComboBox destroyed",
-                                          "-----OrtDoubleSpinBox destroying", "-----OrtDoubleSpinBox destroyed",
-                                          "-----OrtCheckBox destroying", "-----OrtCheckBox destroyed"}));
+        QCOMPARE(debugLines,
+                 (QStringList{"-----OrtSpinBox destroying", "-----OrtSpinBox destroyed", "-----OrtComboBox destroying",
+                              "-----OrtComboBox destroyed", "-----OrtDoubleSpinBox destroying",
+                              "-----OrtDoubleSpinBox destroyed", "-----OrtCheckBox destroying",
+                              "-----OrtCheckBox destroyed"}));
     }
 };
 

@@ -621,7 +621,8 @@ void TestPointCloud::legendDrawsTheSameStripInFewerQuads()
         for (int x = strip.left(); x <= strip.right(); ++x) {
             const QRgb a = full.pixel(x, y);
             const QRgb b = reduced.pixel(x, y);
-            largest = qMax(largest, qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)))));
+            largest = qMax(largest,
+                           qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)))));
         }
     }
     QVERIFY2(largest <= 8, qPrintable(QString::number(largest)));

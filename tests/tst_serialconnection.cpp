@@ -7,8 +7,7 @@
 
 Q_DECLARE_METATYPE(SimulatedModule::Fault)
 
-namespace
-{
+namespace {
 
 struct Received
 {
@@ -75,7 +74,7 @@ private slots:
         QFETCH(QString, description);
         QFETCH(bool, listed);
         ModuleFixture fixture(QList<ModuleFixture::ModuleSpec>{{SimulatedModule::Product::Imager, QString()},
-                                                          {SimulatedModule::Product::Imager, description}});
+                                                               {SimulatedModule::Product::Imager, description}});
         QVERIFY(fixture.isValid());
         ComLib::SerialConnection connection;
         const QStringList ports = connection.getAvailablePorts();
@@ -96,14 +95,12 @@ private slots:
         QTest::newRow("whole") << QList<QByteArray>{frame} << QList<int>{1} << QList<QByteArray>{payload};
         QTest::newRow("3 bytes, then the rest")
             << QList<QByteArray>{frame.left(3), frame.mid(3)} << QList<int>{0, 1} << QList<QByteArray>{payload};
-        QTest::newRow("header, payload, checksum")
-            << QList<QByteArray>{frame.left(4), frame.mid(4, 8), frame.mid(12)} << QList<int>{0, 0, 1}
-            << QList<QByteArray>{payload};
+        QTest::newRow("header, payload, checksum") << QList<QByteArray>{frame.left(4), frame.mid(4, 8), frame.mid(12)}
+                                                   << QList<int>{0, 0, 1} << QList<QByteArray>{payload};
         QTest::newRow("empty payload") << QList<QByteArray>{answer(0, QByteArray())} << QList<int>{1}
                                        << QList<QByteArray>{QByteArray()};
-        QTest::newRow("trailing bytes dropped")
-            << QList<QByteArray>{frame + frame.left(6), frame} << QList<int>{1, 2}
-            << QList<QByteArray>{payload, payload};
+        QTest::newRow("trailing bytes dropped") << QList<QByteArray>{frame + frame.left(6), frame} << QList<int>{1, 2}
+                                                << QList<QByteArray>{payload, payload};
         QTest::newRow("bad checksum") << QList<QByteArray>{badFrame, frame} << QList<int>{0, 1}
                                       << QList<QByteArray>{payload};
         QTest::newRow("noise chunk, then a frame")
@@ -122,8 +119,7 @@ private slots:
         Received received;
         record(connection, received);
         QByteArray buffer;
-        for (int i = 0; i < chunks.size(); ++i)
-        {
+        for (int i = 0; i < chunks.size(); ++i) {
             buffer.append(chunks.at(i));
             connection.processRxBuffer(&buffer);
             QCOMPARE(received.payloads.size(), counts.at(i));
@@ -179,9 +175,9 @@ private slots:
         QTest::newRow("chunks of 3 bytes") << SimulatedModule::Fault::chunked(3, 10) << QList<uint8_t>{252, 254};
         QTest::newRow("leading noise") << SimulatedModule::Fault::leadingNoise(QByteArray(), 100)
                                        << QList<uint8_t>{252, 254};
-        QTest::newRow("trailing bytes")
-            << SimulatedModule::Fault::rawBytes(answer(252, QByteArray::fromHex("b20c")) + QByteArray::fromHex("fa01"))
-            << QList<uint8_t>{252, 254};
+        QTest::newRow("trailing bytes") << SimulatedModule::Fault::rawBytes(answer(252, QByteArray::fromHex("b20c")) +
+                                                                            QByteArray::fromHex("fa01"))
+                                        << QList<uint8_t>{252, 254};
         QTest::newRow("bad checksum") << SimulatedModule::Fault::badChecksum() << QList<uint8_t>{254};
     }
 
@@ -217,8 +213,8 @@ private slots:
     void partialFrameIsForgotten()
     {
         QFETCH(bool, reopen);
-        ModuleFixture fixture(QList<SimulatedModule::Product>{SimulatedModule::Product::Imager,
-                                                              SimulatedModule::Product::Imager});
+        ModuleFixture fixture(
+            QList<SimulatedModule::Product>{SimulatedModule::Product::Imager, SimulatedModule::Product::Imager});
         QVERIFY(fixture.isValid());
         fixture.module(0).setFault(releaseCode, SimulatedModule::Fault::rawBytes(QByteArray::fromHex("fa00ff00")));
         ComLib::SerialConnection connection;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <stdexcept>
 
-using SettingsAction = std::function<void(Settings &)>;
+using SettingsAction = std::function<void(Settings&)>;
 Q_DECLARE_METATYPE(SettingsAction)
 
 class TestSettings : public QObject
@@ -15,7 +15,7 @@ class TestSettings : public QObject
 
 private:
     // Records the names of the run-control signals in emission order.
-    static QStringList recordRunSignals(Settings &settings, const SettingsAction &action)
+    static QStringList recordRunSignals(Settings& settings, const SettingsAction& action)
     {
         QStringList names;
         QObject context;
@@ -37,24 +37,31 @@ private slots:
         QTest::addColumn<bool>("running");
         QTest::addColumn<bool>("startedByUser");
 
-        const SettingsAction nothing = [](Settings &) {};
-        const SettingsAction start = [](Settings &s) { s.start(); };
-        const SettingsAction startPause = [](Settings &s) { s.start(); s.pause(); };
-        const SettingsAction readyBoth = [](Settings &s) { s.readyIfRunning(); s.readyTemperatureIfRunning(); };
+        const SettingsAction nothing = [](Settings&) {};
+        const SettingsAction start = [](Settings& s) { s.start(); };
+        const SettingsAction startPause = [](Settings& s) {
+            s.start();
+            s.pause();
+        };
+        const SettingsAction readyBoth = [](Settings& s) {
+            s.readyIfRunning();
+            s.readyTemperatureIfRunning();
+        };
 
         QTest::newRow("fresh is stopped, no ready") << nothing << readyBoth << QStringList() << false << false;
         QTest::newRow("start") << nothing << start << QStringList{"started", "ready"} << true << true;
         QTest::newRow("start while running emits again")
             << start << start << QStringList{"started", "ready"} << true << true;
-        QTest::newRow("running ready") << start << readyBoth << QStringList{"ready", "readyTemperature"} << true << true;
-        QTest::newRow("pause running") << start << SettingsAction([](Settings &s) { s.pause(); })
+        QTest::newRow("running ready") << start << readyBoth << QStringList{"ready", "readyTemperature"} << true
+                                       << true;
+        QTest::newRow("pause running") << start << SettingsAction([](Settings& s) { s.pause(); })
                                        << QStringList{"paused"} << false << true;
         QTest::newRow("paused ready emits nothing") << startPause << readyBoth << QStringList() << false << true;
         QTest::newRow("start after pause") << startPause << start << QStringList{"started", "ready"} << true << true;
-        QTest::newRow("pause stopped") << nothing << SettingsAction([](Settings &s) { s.pause(); })
+        QTest::newRow("pause stopped") << nothing << SettingsAction([](Settings& s) { s.pause(); })
                                        << QStringList{"paused"} << false << false;
-        QTest::newRow("stop after pause") << startPause << SettingsAction([](Settings &s) { s.stop(); })
-                                          << QStringList{"stopped"} << false << false;
+        QTest::newRow("stop after pause")
+            << startPause << SettingsAction([](Settings& s) { s.stop(); }) << QStringList{"stopped"} << false << false;
     }
 
     void runControl()
@@ -124,7 +131,8 @@ private slots:
         QCOMPARE(s.modulation.frequencyIndex(), 1);
         QCOMPARE(s.logging.fileName(), QString("image"));
         QCOMPARE(s.logging.numberOfPictures(), 1);
-        QVERIFY(s.logging.isLogCsv() && s.logging.isLogPng() && s.logging.isLogAmplitude() && s.logging.isLogDistance());
+        QVERIFY(s.logging.isLogCsv() && s.logging.isLogPng() && s.logging.isLogAmplitude() &&
+                s.logging.isLogDistance());
         QVERIFY(s.logging.path().isEmpty());
         QCOMPARE(s.dist.minDistance(), 100);
         QCOMPARE(s.dist.maxDistance(), 2000);
@@ -132,10 +140,10 @@ private slots:
         QVERIFY(!s.filter.isEnabled());
         QCOMPARE(s.filter.factor(), 200);
         QCOMPARE(s.filter.threshold(), 1000);
-        const SettingsWindows &w = s.windows;
-        const int sum = w.posX() + w.posY() + w.width() + w.height() + w.rangePosX() + w.rangePosY() + w.rangeWidth()
-            + w.rangeHeight() + w.framePosX() + w.framePosY() + w.frameWidth() + w.frameHeight() + w.developerPosX()
-            + w.developerPosY() + w.developerWidth() + w.developerHeight();
+        const SettingsWindows& w = s.windows;
+        const int sum = w.posX() + w.posY() + w.width() + w.height() + w.rangePosX() + w.rangePosY() + w.rangeWidth() +
+            w.rangeHeight() + w.framePosX() + w.framePosY() + w.frameWidth() + w.frameHeight() + w.developerPosX() +
+            w.developerPosY() + w.developerWidth() + w.developerHeight();
         QCOMPARE(sum, 0);
     }
 

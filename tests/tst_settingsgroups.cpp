@@ -5,7 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
-using SettingsAction = std::function<void(Settings &)>;
+using SettingsAction = std::function<void(Settings&)>;
 Q_DECLARE_METATYPE(SettingsAction)
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 class SignalLog
 {
 public:
-    explicit SignalLog(Settings &s)
+    explicit SignalLog(Settings& s)
     {
         add(&s.intTime, &SettingsIntegrationTime::automaticChanged, "automaticChanged");
         add(&s.intTime, &SettingsIntegrationTime::integrationTimeChanged, "integrationTimeChanged");
@@ -36,8 +36,7 @@ public:
     QStringList entries;
 
 private:
-    template<typename Group, typename Value>
-    void add(Group *group, void (Group::*signal)(Value), const char *name)
+    template <typename Group, typename Value> void add(Group* group, void (Group::*signal)(Value), const char* name)
     {
         QObject::connect(group, signal, &context, [this, name](Value value) {
             entries << QString("%1(%2)").arg(name, QVariant::fromValue(value).toString());
@@ -59,51 +58,51 @@ private slots:
         QTest::addColumn<SettingsAction>("action");
         QTest::addColumn<QStringList>("expected");
 
-        QTest::newRow("integration time") << SettingsAction([](Settings &s) { s.intTime.setIntegrationTime(800); })
+        QTest::newRow("integration time") << SettingsAction([](Settings& s) { s.intTime.setIntegrationTime(800); })
                                           << QStringList{"integrationTimeChanged(800)"};
-        QTest::newRow("automatic") << SettingsAction([](Settings &s) { s.intTime.setAutomatic(true); })
+        QTest::newRow("automatic") << SettingsAction([](Settings& s) { s.intTime.setAutomatic(true); })
                                    << QStringList{"automaticChanged(true)"};
-        QTest::newRow("automatic unavailable clears the mode") << SettingsAction([](Settings &s) {
+        QTest::newRow("automatic unavailable clears the mode") << SettingsAction([](Settings& s) {
             s.intTime.setAutomatic(true);
             s.intTime.setAutomaticAvailable(false);
         }) << QStringList{"automaticChanged(true)", "automaticChanged(false)"};
-        QTest::newRow("automatic available repeats the mode") << SettingsAction([](Settings &s) {
+        QTest::newRow("automatic available repeats the mode") << SettingsAction([](Settings& s) {
             s.intTime.setAutomatic(true);
             s.intTime.setAutomaticAvailable(true);
         }) << QStringList{"automaticChanged(true)", "automaticChanged(true)"};
         QTest::newRow("frequency index outside the list")
-            << SettingsAction([](Settings &s) { s.modulation.setFrequencyIndex(2); })
+            << SettingsAction([](Settings& s) { s.modulation.setFrequencyIndex(2); })
             << QStringList{"modulationFrequencyIndexChanged(2)"};
         QTest::newRow("min distance in 0.1 mm then mm")
-            << SettingsAction([](Settings &s) { s.dist.setMinDistance(60); })
+            << SettingsAction([](Settings& s) { s.dist.setMinDistance(60); })
             << QStringList{"minDistanceChanged(600)", "minDistanceMMChanged(60)"};
         QTest::newRow("max distance in 0.1 mm then mm")
-            << SettingsAction([](Settings &s) { s.dist.setMaxDistance(3000); })
+            << SettingsAction([](Settings& s) { s.dist.setMaxDistance(3000); })
             << QStringList{"maxDistanceChanged(30000)", "maxDistanceMMChanged(3000)"};
-        QTest::newRow("amplitudes") << SettingsAction([](Settings &s) {
+        QTest::newRow("amplitudes") << SettingsAction([](Settings& s) {
             s.dist.setMinAmplitude(-5);
             s.dist.setMaxAmplitude(132000);
         }) << QStringList{"minAmplitudeChanged(-5)", "maxAmplitudeChanged(132000)"};
-        QTest::newRow("factor 200") << SettingsAction([](Settings &s) { s.filter.setFactor(200); })
+        QTest::newRow("factor 200") << SettingsAction([](Settings& s) { s.filter.setFactor(200); })
                                     << QStringList{"filterFactorChanged(0.2)"};
-        QTest::newRow("factor 10") << SettingsAction([](Settings &s) { s.filter.setFactor(10); })
+        QTest::newRow("factor 10") << SettingsAction([](Settings& s) { s.filter.setFactor(10); })
                                    << QStringList{"filterFactorChanged(0.01)"};
-        QTest::newRow("threshold 1005 rounds up") << SettingsAction([](Settings &s) { s.filter.setThreshold(1005); })
+        QTest::newRow("threshold 1005 rounds up") << SettingsAction([](Settings& s) { s.filter.setThreshold(1005); })
                                                   << QStringList{"filterThresholdChanged(101)"};
-        QTest::newRow("threshold 1004") << SettingsAction([](Settings &s) { s.filter.setThreshold(1004); })
+        QTest::newRow("threshold 1004") << SettingsAction([](Settings& s) { s.filter.setThreshold(1004); })
                                         << QStringList{"filterThresholdChanged(100)"};
-        QTest::newRow("threshold 0") << SettingsAction([](Settings &s) { s.filter.setThreshold(0); })
+        QTest::newRow("threshold 0") << SettingsAction([](Settings& s) { s.filter.setThreshold(0); })
                                      << QStringList{"filterThresholdChanged(0)"};
-        QTest::newRow("filter enabled") << SettingsAction([](Settings &s) { s.filter.setEnabled(true); })
+        QTest::newRow("filter enabled") << SettingsAction([](Settings& s) { s.filter.setEnabled(true); })
                                         << QStringList{"filterIsEnabledChanged(true)"};
-        QTest::newRow("filter min amplitude") << SettingsAction([](Settings &s) { s.filter.setMinAmplitude(50); })
+        QTest::newRow("filter min amplitude") << SettingsAction([](Settings& s) { s.filter.setMinAmplitude(50); })
                                               << QStringList{"filterMinAmplitudeChanged(50)"};
-        QTest::newRow("logging setters are silent") << SettingsAction([](Settings &s) {
+        QTest::newRow("logging setters are silent") << SettingsAction([](Settings& s) {
             s.logging.setLogCsv(false);
             s.logging.setNumberOfPictures(9);
             s.logging.setPath("/x");
         }) << QStringList();
-        QTest::newRow("capture images") << SettingsAction([](Settings &s) { s.logging.captureImages(); })
+        QTest::newRow("capture images") << SettingsAction([](Settings& s) { s.logging.captureImages(); })
                                         << QStringList{"startCaptureImages()"};
     }
 

@@ -15,10 +15,10 @@ namespace {
 
 struct Key
 {
-    const char *name;
-    const char *child;
-    const char *rangeDefault;
-    const char *imagerDefault;
+    const char* name;
+    const char* child;
+    const char* rangeDefault;
+    const char* imagerDefault;
 };
 
 // The key table of the configuration file, in file order.
@@ -71,14 +71,14 @@ const Key keyTable[] = {
 };
 
 // Every field the file holds, as text, in key table order.
-QStringList fieldsOf(const Settings &s)
+QStringList fieldsOf(const Settings& s)
 {
-    const SettingsWindows &w = s.windows;
+    const SettingsWindows& w = s.windows;
     const auto onOff = [](bool on) { return QString(on ? "on" : "off"); };
-    const QList<int> windows = {w.posX(), w.posY(), w.width(), w.height(), w.rangePosX(), w.rangePosY(),
-                                w.rangeWidth(), w.rangeHeight(), w.framePosX(), w.framePosY(), w.frameWidth(),
-                                w.frameHeight(), w.developerPosX(), w.developerPosY(), w.developerWidth(),
-                                w.developerHeight()};
+    const QList<int> windows = {w.posX(),          w.posY(),          w.width(),          w.height(),
+                                w.rangePosX(),     w.rangePosY(),     w.rangeWidth(),     w.rangeHeight(),
+                                w.framePosX(),     w.framePosY(),     w.frameWidth(),     w.frameHeight(),
+                                w.developerPosX(), w.developerPosY(), w.developerWidth(), w.developerHeight()};
     QStringList fields;
     for (int value : windows)
         fields << QString::number(value);
@@ -99,13 +99,25 @@ QStringList fieldsOf(const Settings &s)
 }
 
 // A file with every key at an unusual value (negative, switched against the default, escaped text).
-void setUnusualValues(Settings &s)
+void setUnusualValues(Settings& s)
 {
-    SettingsWindows &w = s.windows;
-    w.setPosX(-7); w.setPosY(1); w.setWidth(2); w.setHeight(3);
-    w.setRangePosX(4); w.setRangePosY(5); w.setRangeWidth(6); w.setRangeHeight(7);
-    w.setFramePosX(8); w.setFramePosY(9); w.setFrameWidth(10); w.setFrameHeight(11);
-    w.setDeveloperPosX(12); w.setDeveloperPosY(13); w.setDeveloperWidth(14); w.setDeveloperHeight(15);
+    SettingsWindows& w = s.windows;
+    w.setPosX(-7);
+    w.setPosY(1);
+    w.setWidth(2);
+    w.setHeight(3);
+    w.setRangePosX(4);
+    w.setRangePosY(5);
+    w.setRangeWidth(6);
+    w.setRangeHeight(7);
+    w.setFramePosX(8);
+    w.setFramePosY(9);
+    w.setFrameWidth(10);
+    w.setFrameHeight(11);
+    w.setDeveloperPosX(12);
+    w.setDeveloperPosY(13);
+    w.setDeveloperWidth(14);
+    w.setDeveloperHeight(15);
     s.setDeveloper(true);
     s.intTime.setAutomatic(true);
     s.intTime.setIntegrationTime(1234);
@@ -137,14 +149,14 @@ void setUnusualValues(Settings &s)
     s.setAmpDiffFrameMax(501);
 }
 
-QString configText(const QString &body)
+QString configText(const QString& body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n" + body + "</config>\n";
 }
 
 QStringList debugLines;
 
-void collectDebug(QtMsgType, const QMessageLogContext &, const QString &message)
+void collectDebug(QtMsgType, const QMessageLogContext&, const QString& message)
 {
     debugLines << message;
 }
@@ -159,7 +171,7 @@ private:
     QTemporaryDir dir;
     QByteArray savedTmpDir;
 
-    QString writeFile(const QString &name, const QByteArray &content)
+    QString writeFile(const QString& name, const QByteArray& content)
     {
         const QString path = dir.filePath(name);
         QFile file(path);
@@ -169,7 +181,7 @@ private:
         return path;
     }
 
-    static QByteArray readAll(const QString &path)
+    static QByteArray readAll(const QString& path)
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -209,12 +221,12 @@ private slots:
         int row = 0;
         while (xml.readNextStartElement()) {
             QVERIFY2(row < int(std::size(keyTable)), "more keys than the table");
-            const Key &key = keyTable[row++];
+            const Key& key = keyTable[row++];
             QCOMPARE(xml.name().toString(), QString(key.name));
             QVERIFY(xml.readNextStartElement());
             QCOMPARE(xml.name().toString(), QString(key.child));
             const QString text = xml.readElementText();
-            const char *expected = imager ? key.imagerDefault : key.rangeDefault;
+            const char* expected = imager ? key.imagerDefault : key.rangeDefault;
             if (expected)
                 QCOMPARE(text, QString(expected));
             xml.skipCurrentElement();
@@ -223,10 +235,7 @@ private slots:
         QCOMPARE(row, int(std::size(keyTable)));
     }
 
-    void defaultFileRoundTripsByteForByte_data()
-    {
-        defaultFilesHoldTheKeyTable_data();
-    }
+    void defaultFileRoundTripsByteForByte_data() { defaultFilesHoldTheKeyTable_data(); }
 
     // Loading a default file and saving it again gives the same bytes: format, order and values match.
     void defaultFileRoundTripsByteForByte()
@@ -270,9 +279,8 @@ private slots:
         QTest::newRow("filter switch is case-sensitive")
             << configText("<is_enabled_filter><state>ON</state></is_enabled_filter>")
             << QStringList{"enabled true", "enabled false", "configLoaded"};
-        QTest::newRow("filter switch on")
-            << configText("<is_enabled_filter><state>on</state></is_enabled_filter>")
-            << QStringList{"enabled false", "enabled true", "configLoaded"};
+        QTest::newRow("filter switch on") << configText("<is_enabled_filter><state>on</state></is_enabled_filter>")
+                                          << QStringList{"enabled false", "enabled true", "configLoaded"};
         QTest::newRow("modulation index steps through 0 and 1")
             << configText("<modulation_frequency_index><index>1</index></modulation_frequency_index>")
             << QStringList{"index 0", "index 1", "index 1", "configLoaded"};
@@ -282,34 +290,34 @@ private slots:
         QTest::newRow("switch under a value child")
             << configText("<is_enabled_filter><value>on</value></is_enabled_filter>")
             << QStringList{"enabled false", "enabled true", "configLoaded"};
-        QTest::newRow("no number gives 0")
-            << configText("<integration_TOF><value>abc</value></integration_TOF>")
-            << QStringList{"intTime 0", "configLoaded"};
+        QTest::newRow("no number gives 0") << configText("<integration_TOF><value>abc</value></integration_TOF>")
+                                           << QStringList{"intTime 0", "configLoaded"};
         QTest::newRow("unknown key between two keys")
             << configText("<integration_TOF><value>800</value></integration_TOF><foo><value>1</value></foo>"
-               "<minDistance><value>60</value></minDistance>")
+                          "<minDistance><value>60</value></minDistance>")
             << QStringList{"intTime 800", "minDistance 600", "minDistanceMM 60", "configLoaded"};
         QTest::newRow("repeated key, the last wins")
-            << configText("<integration_TOF><value>800</value></integration_TOF><integration_TOF><value>900</value></integration_TOF>")
+            << configText("<integration_TOF><value>800</value></integration_TOF><integration_TOF><value>900</value></"
+                          "integration_TOF>")
             << QStringList{"intTime 800", "intTime 900", "configLoaded"};
         QTest::newRow("key names are case-sensitive")
-            << configText("<Integration_TOF><value>800</value></Integration_TOF>")
-            << QStringList{"configLoaded"};
+            << configText("<Integration_TOF><value>800</value></Integration_TOF>") << QStringList{"configLoaded"};
         QTest::newRow("key without child is left alone, the next key is read")
-            << configText("<integration_TOF/><integration_TOF></integration_TOF><minDistance><value>60</value></minDistance>")
+            << configText(
+                   "<integration_TOF/><integration_TOF></integration_TOF><minDistance><value>60</value></minDistance>")
             << QStringList{"minDistance 600", "minDistanceMM 60", "configLoaded"};
         QTest::newRow("nested element in the child stops reading")
             << configText("<integration_TOF><value>800</value></integration_TOF>"
-               "<minDistance><value><x/></value></minDistance><maxDistance><value>5</value></maxDistance>")
+                          "<minDistance><value><x/></value></minDistance><maxDistance><value>5</value></maxDistance>")
             << QStringList{"intTime 800", "configLoaded"};
         QTest::newRow("truncated inside a key")
             << configText("<integration_TOF><value>800</value></integration_TOF><minDistance><value>6").chopped(10)
             << QStringList{"intTime 800", "configLoaded"};
-        QTest::newRow("malformed after a key")
-            << configText("<integration_TOF><value>800</value></integration_TOF><<<")
-            << QStringList{"intTime 800", "configLoaded"};
+        QTest::newRow("malformed after a key") << configText("<integration_TOF><value>800</value></integration_TOF><<<")
+                                               << QStringList{"intTime 800", "configLoaded"};
         QTest::newRow("key end tag as a key does not fire")
-            << configText("<foo><value>1</value><value>2</value></foo><integration_TOF><value>7</value><value>9</value></integration_TOF>")
+            << configText("<foo><value>1</value><value>2</value></foo><integration_TOF><value>7</value><value>9</"
+                          "value></integration_TOF>")
             << QStringList{"intTime 7", "configLoaded"};
     }
 
@@ -320,7 +328,7 @@ private slots:
         const QString path = writeFile("case.xml", body.toUtf8());
 
         ApplicationContext context;
-        Settings &s = context.settings;
+        Settings& s = context.settings;
         const int integrationTime = s.intTime.integrationTime();
         QStringList seen;
         QObject receiver;
@@ -348,8 +356,8 @@ private slots:
     {
         ApplicationContext context;
         QSignalSpy loaded(&context.settings, &Settings::configLoaded);
-        const QString path = writeFile("foreign.xml",
-                                       "<configuration><integration_TOF><value>9</value></integration_TOF></configuration>");
+        const QString path = writeFile(
+            "foreign.xml", "<configuration><integration_TOF><value>9</value></integration_TOF></configuration>");
         QVERIFY(SettingsManager(&context).loadConfig(path));
         QVERIFY(!SettingsManager(&context).loadConfig(dir.filePath("missing.xml")));
         QVERIFY(SettingsManager(&context).loadConfig(writeFile("empty.xml", QByteArray())));
@@ -362,11 +370,13 @@ private slots:
         // Internal entities that would grow to gigabytes, and an external one.
         QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE config [<!ENTITY a \"aaaaaaaaaaaaaaaa\">";
         for (char c = 'b'; c <= 'k'; ++c)
-            laughs += QByteArray("<!ENTITY ") + c + " \"" + QByteArray(16, '&').replace("&", QByteArray("&") + char(c - 1) + ";") + "\">";
+            laughs += QByteArray("<!ENTITY ") + c + " \"" +
+                QByteArray(16, '&').replace("&", QByteArray("&") + char(c - 1) + ";") + "\">";
         laughs += "]><config><log_path><value>&k;</value></log_path></config>";
-        const QByteArray external = "<?xml version=\"1.0\"?><!DOCTYPE config [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-                                    "<config><log_path><value>&x;</value></log_path></config>";
-        for (const QByteArray &content : {laughs, external}) {
+        const QByteArray external =
+            "<?xml version=\"1.0\"?><!DOCTYPE config [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+            "<config><log_path><value>&x;</value></log_path></config>";
+        for (const QByteArray& content : {laughs, external}) {
             ApplicationContext context;
             QVERIFY(SettingsManager(&context).loadConfig(writeFile("hostile.xml", content)));
             QVERIFY(context.settings.logging.path().size() < 100000);
@@ -382,8 +392,8 @@ private slots:
 
     void symlinkOutsideTheTemporaryDirectoryIsFollowed()
     {
-        const QString target = writeFile("linked_target.xml",
-                                         configText("<integration_TOF><value>5</value></integration_TOF>").toUtf8());
+        const QString target =
+            writeFile("linked_target.xml", configText("<integration_TOF><value>5</value></integration_TOF>").toUtf8());
         const QString link = dir.filePath("link.xml");
         QVERIFY(QFile::link(target, link));
         ApplicationContext context;
@@ -393,9 +403,10 @@ private slots:
 
     void debugLinesOfTheReader()
     {
-        const QString path = writeFile("debug.xml", configText("<minAmplitude><value>5</value></minAmplitude>"
-                                                               "<filter_min_amplitude><value>50</value></filter_min_amplitude>")
-                                                        .toUtf8());
+        const QString path = writeFile("debug.xml",
+                                       configText("<minAmplitude><value>5</value></minAmplitude>"
+                                                  "<filter_min_amplitude><value>50</value></filter_min_amplitude>")
+                                           .toUtf8());
         ApplicationContext context;
         SettingsManager manager(&context);
         debugLines.clear();

@@ -22,8 +22,7 @@ namespace {
 // A context whose device is connected to a simulated imager, with the frequency list filled.
 struct Rig
 {
-    explicit Rig(SimulatedModule::Product product = SimulatedModule::Product::Imager)
-        : fixture(product)
+    explicit Rig(SimulatedModule::Product product = SimulatedModule::Product::Imager) : fixture(product)
     {
         context.settings.modulation.addFrequency("10 MHz", 10000000);
         context.settings.modulation.addFrequency("20 MHz", 20000000);
@@ -37,14 +36,13 @@ struct Rig
 
     ModuleFixture fixture;
     ApplicationContext context;
-    Settings &settings = context.settings;
+    Settings& settings = context.settings;
     bool opened = false;
 };
 
-template <typename T>
-T *child(QWidget *panel, const char *name)
+template <typename T> T* child(QWidget* panel, const char* name)
 {
-    T *widget = panel->findChild<T *>(name);
+    T* widget = panel->findChild<T*>(name);
     if (!widget)
         qFatal("no child %s", name);
     return widget;
@@ -160,8 +158,7 @@ void TestSettingsPanels::integrationTimeConstruction_data()
 {
     QTest::addColumn<bool>("automatic");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("manual") << false
-                            << QStringList{"00 0 700", "00 0 701", "00 0 700", "55 1", "00 0 700"};
+    QTest::newRow("manual") << false << QStringList{"00 0 700", "00 0 701", "00 0 700", "55 1", "00 0 700"};
     QTest::newRow("automatic") << true << QStringList{"00 0 700", "00 0 701", "00 0 700", "55 0"};
 }
 
@@ -192,7 +189,7 @@ void TestSettingsPanels::integrationTimeAboveLimit()
     rig.settings.intTime.setIntegrationTime(700);
     WidgetSettingsIntegrationTime panel(&rig.context, nullptr);
     rig.clearWire();
-    QSpinBox *box = child<QSpinBox>(&panel, "sbIntegrationTime3D");
+    QSpinBox* box = child<QSpinBox>(&panel, "sbIntegrationTime3D");
 
     box->setValue(2000);
 
@@ -227,7 +224,7 @@ void TestSettingsPanels::automaticUnavailable()
 {
     Rig rig;
     WidgetSettingsIntegrationTime panel(&rig.context, nullptr);
-    QRadioButton *automatic = child<QRadioButton>(&panel, "rbAutomatic");
+    QRadioButton* automatic = child<QRadioButton>(&panel, "rbAutomatic");
     QVERIFY(!automatic->isEnabled());
     QVERIFY(child<QRadioButton>(&panel, "rbManual")->isChecked());
     QVERIFY(!child<QSpinBox>(&panel, "sbIntegrationTime3D")->isHidden());
@@ -256,7 +253,7 @@ void TestSettingsPanels::integrationTimeLock()
     rig.settings.setModuleIndex(moduleIndex);
     rig.settings.intTime.setAutomaticAvailable(true);
     WidgetSettingsIntegrationTime panel(&rig.context, nullptr);
-    QRadioButton *automatic = child<QRadioButton>(&panel, "rbAutomatic");
+    QRadioButton* automatic = child<QRadioButton>(&panel, "rbAutomatic");
     QVERIFY(automatic->isEnabled());
 
     rig.settings.setFieldsLocked(true);
@@ -293,7 +290,7 @@ void TestSettingsPanels::modulationConstruction()
 
     QCOMPARE(rig.wire(), expected);
     QCOMPARE(rig.settings.modulation.frequencyIndex(), index);
-    QComboBox *box = child<QComboBox>(&panel, "cbModeFrequency");
+    QComboBox* box = child<QComboBox>(&panel, "cbModeFrequency");
     QCOMPARE(box->currentIndex(), index);
     QCOMPARE(box->itemText(0), QString("10 MHz"));
     QCOMPARE(box->itemText(1), QString("20 MHz"));
@@ -305,7 +302,7 @@ void TestSettingsPanels::modulationFixed()
     Rig rig;
     rig.settings.modulation.setFrequencyIndex(0);
     WidgetSettingsModulation panel(&rig.context, nullptr);
-    QComboBox *box = child<QComboBox>(&panel, "cbModeFrequency");
+    QComboBox* box = child<QComboBox>(&panel, "cbModeFrequency");
     rig.clearWire();
 
     panel.setFrequencyFixed(true);
@@ -388,8 +385,8 @@ void TestSettingsPanels::filterOffAndOn()
     rig.settings.filter.setEnabled(true);
     rig.settings.filter.setThreshold(1234);
     WidgetSettingsFilter panel(&rig.context, nullptr);
-    QCheckBox *filter = child<QCheckBox>(&panel, "cbTemporalFilter");
-    QSpinBox *threshold = child<QSpinBox>(&panel, "sbThreshold");
+    QCheckBox* filter = child<QCheckBox>(&panel, "cbTemporalFilter");
+    QSpinBox* threshold = child<QSpinBox>(&panel, "sbThreshold");
     // Switching the filter on at construction stores the shown whole millimetres.
     QCOMPARE(threshold->value(), 123);
     QCOMPARE(rig.settings.filter.threshold(), 1230);
@@ -446,12 +443,11 @@ void TestSettingsPanels::filterConfigLoaded_data()
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<int>("threshold");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("on, 1000, box already 100")
-        << true << 1000 << QStringList{"07 1000 201", "07 1000 200"};
+    QTest::newRow("on, 1000, box already 100") << true << 1000 << QStringList{"07 1000 201", "07 1000 200"};
     QTest::newRow("on, 1009") << true << 1009
                               << QStringList{"07 1009 201", "07 1009 200", "07 1010 200", "07 1000 200"};
-    QTest::newRow("off") << false << 1000 << QStringList{"07 0 200", "07 1000 201", "07 1000 200", "07 0 200",
-                                                         "07 0 200"};
+    QTest::newRow("off") << false << 1000
+                         << QStringList{"07 0 200", "07 1000 201", "07 1000 200", "07 0 200", "07 0 200"};
 }
 
 void TestSettingsPanels::filterConfigLoaded()

@@ -19,8 +19,7 @@ using Fault = SimulatedModule::Fault;
 Q_DECLARE_METATYPE(Product)
 Q_DECLARE_METATYPE(SimulatedModule::Fault)
 
-namespace
-{
+namespace {
 QByteArray commandFrame(uint8_t code, const QByteArray& payload = QByteArray())
 {
     QByteArray frame(14, '\0');
@@ -200,22 +199,21 @@ void TestSimulator::answers_data()
     QTest::newRow("grayscale") << Product::Imager << uint8_t(0x24) << none << uint8_t(6) << 128 << none;
     QTest::newRow("dcs imager 16 bit") << Product::Imager << uint8_t(0x25) << none << uint8_t(7) << 512 << none;
     QTest::newRow("dcs range 32 bit") << Product::Range << uint8_t(0x25) << none << uint8_t(7) << 16 << none;
-    QTest::newRow("dcs distance amplitude imager") << Product::Imager << uint8_t(0x23) << none << uint8_t(8) << 1024
-                                                   << none;
-    QTest::newRow("dcs distance amplitude range") << Product::Range << uint8_t(0x23) << none << uint8_t(8) << 24
-                                                  << none;
-    QTest::newRow("calibration image imager") << Product::Imager << uint8_t(0x43) << none << uint8_t(250) << 1676
-                                              << none;
-    QTest::newRow("calibration image range") << Product::Range << uint8_t(0x43) << none << uint8_t(250) << 172
-                                             << none;
+    QTest::newRow("dcs distance amplitude imager")
+        << Product::Imager << uint8_t(0x23) << none << uint8_t(8) << 1024 << none;
+    QTest::newRow("dcs distance amplitude range")
+        << Product::Range << uint8_t(0x23) << none << uint8_t(8) << 24 << none;
+    QTest::newRow("calibration image imager")
+        << Product::Imager << uint8_t(0x43) << none << uint8_t(250) << 1676 << none;
+    QTest::newRow("calibration image range") << Product::Range << uint8_t(0x43) << none << uint8_t(250) << 172 << none;
     QTest::newRow("chip enable") << Product::Imager << uint8_t(0x40) << QByteArray::fromHex("01") << uint8_t(0) << 0
                                  << none;
     QTest::newRow("filter") << Product::Imager << uint8_t(0x07) << QByteArray::fromHex("e803c800") << uint8_t(0) << 0
                             << none;
     QTest::newRow("modulation 20 MHz") << Product::Imager << uint8_t(0x05) << QByteArray::fromHex("01") << uint8_t(0)
                                        << 0 << none;
-    QTest::newRow("modulation out of range") << Product::Imager << uint8_t(0x05) << QByteArray::fromHex("02")
-                                             << uint8_t(1) << 0 << none;
+    QTest::newRow("modulation out of range")
+        << Product::Imager << uint8_t(0x05) << QByteArray::fromHex("02") << uint8_t(1) << 0 << none;
     QTest::newRow("mode out of range") << Product::Imager << uint8_t(0x04) << QByteArray::fromHex("03") << uint8_t(1)
                                        << 0 << none;
     QTest::newRow("unknown command") << Product::Imager << uint8_t(0x99) << none << uint8_t(1) << 0 << none;
@@ -417,18 +415,38 @@ void TestSimulator::firmwareDownload_data()
 
     const uint32_t guard = SimulatedModule::defaultGuardCode;
     const QList<uint32_t> all{0, 4, 8};
-    QTest::newRow("complete") << true << guard << 10u << all << QByteArray::fromHex("00000000" "00") << true;
-    QTest::newRow("without prepare") << false << guard << 10u << all << QByteArray::fromHex("01010101" "01") << false;
-    QTest::newRow("wrong guard") << true << (guard ^ 1u) << 10u << all << QByteArray::fromHex("01010101" "01") << false;
-    QTest::newRow("empty image") << true << guard << 0u << all << QByteArray::fromHex("01010101" "01") << false;
-    QTest::newRow("gap") << true << guard << 10u << QList<uint32_t>{0, 8} << QByteArray::fromHex("000001" "01")
+    QTest::newRow("complete") << true << guard << 10u << all
+                              << QByteArray::fromHex("00000000"
+                                                     "00")
+                              << true;
+    QTest::newRow("without prepare") << false << guard << 10u << all
+                                     << QByteArray::fromHex("01010101"
+                                                            "01")
+                                     << false;
+    QTest::newRow("wrong guard") << true << (guard ^ 1u) << 10u << all
+                                 << QByteArray::fromHex("01010101"
+                                                        "01")
+                                 << false;
+    QTest::newRow("empty image") << true << guard << 0u << all
+                                 << QByteArray::fromHex("01010101"
+                                                        "01")
+                                 << false;
+    QTest::newRow("gap") << true << guard << 10u << QList<uint32_t>{0, 8}
+                         << QByteArray::fromHex("000001"
+                                                "01")
                          << false;
     QTest::newRow("repeated block") << true << guard << 10u << QList<uint32_t>{0, 0, 4, 8}
-                                    << QByteArray::fromHex("0000010000" "00") << true;
-    QTest::newRow("end too early") << true << guard << 10u << QList<uint32_t>{0, 4} << QByteArray::fromHex("000000" "01")
+                                    << QByteArray::fromHex("0000010000"
+                                                           "00")
+                                    << true;
+    QTest::newRow("end too early") << true << guard << 10u << QList<uint32_t>{0, 4}
+                                   << QByteArray::fromHex("000000"
+                                                          "01")
                                    << false;
     QTest::newRow("beyond the size") << true << guard << 8u << QList<uint32_t>{0, 4, 8}
-                                     << QByteArray::fromHex("00000001" "00") << true;
+                                     << QByteArray::fromHex("00000001"
+                                                            "00")
+                                     << true;
 }
 
 void TestSimulator::firmwareDownload()
@@ -559,7 +577,7 @@ void TestSimulator::fixtureSetsAndRestoresEnvironment()
     qunsetenv("TMPDIR");
     {
         ModuleFixture fixture(QList<ModuleFixture::ModuleSpec>{{Product::Range, QString()},
-                                                         {Product::Imager, QStringLiteral("Other bridge")}});
+                                                               {Product::Imager, QStringLiteral("Other bridge")}});
         QVERIFY(fixture.isValid());
         QCOMPARE(fixture.count(), 2);
         QCOMPARE(fixture.module(0).product(), Product::Range);
@@ -576,16 +594,16 @@ void TestSimulator::fixtureSetsAndRestoresEnvironment()
 
 void TestSimulator::executableServesUntilTerminated()
 {
-    const QString program =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../simulator/kestrova-simulator");
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../simulator/kestrova-simulator");
     if (!QFileInfo(program).isExecutable())
         QSKIP("kestrova-simulator is not built");
     QTemporaryDir dir;
     const QString link = dir.filePath(QStringLiteral("module"));
     const QString logPath = dir.filePath(QStringLiteral("frames.log"));
     QProcess simulator;
-    simulator.start(program, {QStringLiteral("--product"), QStringLiteral("range"), QStringLiteral("--link"), link,
-                              QStringLiteral("--log"), logPath, QStringLiteral("--release"), QStringLiteral("0.8.0")});
+    simulator.start(program,
+                    {QStringLiteral("--product"), QStringLiteral("range"), QStringLiteral("--link"), link,
+                     QStringLiteral("--log"), logPath, QStringLiteral("--release"), QStringLiteral("0.8.0")});
     QVERIFY(simulator.waitForReadyRead(5000));
     const QString slave = QString::fromLocal8Bit(simulator.readLine()).trimmed();
     QCOMPARE(QFileInfo(link).symLinkTarget(), slave);

@@ -24,8 +24,8 @@ void TestStatistics::statistics_data()
     QTest::newRow("empty") << QVector<double>{} << 0.0 << 0.0 << 0.0 << 0.0;
     QTest::newRow("one value reads all zero") << QVector<double>{42} << 0.0 << 0.0 << 0.0 << 0.0;
     QTest::newRow("100 and 102") << QVector<double>{100, 102} << 101.0 << std::sqrt(2.0) << 100.0 << 102.0;
-    QTest::newRow("sample deviation uses n - 1") << QVector<double>{2, 4, 4, 4, 5, 5, 7, 9} << 5.0
-                                                  << std::sqrt(32.0 / 7.0) << 2.0 << 9.0;
+    QTest::newRow("sample deviation uses n - 1")
+        << QVector<double>{2, 4, 4, 4, 5, 5, 7, 9} << 5.0 << std::sqrt(32.0 / 7.0) << 2.0 << 9.0;
     QTest::newRow("negative values") << QVector<double>{-3, -1} << -2.0 << std::sqrt(2.0) << -3.0 << -1.0;
 }
 

@@ -175,17 +175,28 @@ void TestViewRules::cellText_data()
     QTest::addColumn<QString>("distanceText");
     QTest::addColumn<QString>("amplitudeText");
 
-    QTest::newRow("10500") << 10500 << "1050" << "10500";
-    QTest::newRow("10505 rounds up") << 10505 << "1051" << "10505";
-    QTest::newRow("10504 rounds down") << 10504 << "1050" << "10504";
-    QTest::newRow("16000999 is a number") << 16000999 << "1600100" << "16000999";
-    QTest::newRow("16001000") << 16001000 << "LOW" << "LOW";
-    QTest::newRow("16001999") << 16001999 << "LOW" << "LOW";
-    QTest::newRow("16002000") << 16002000 << "ADC" << "ADC";
-    QTest::newRow("16002500") << 16002500 << "ADC" << "ADC";
-    QTest::newRow("16002999") << 16002999 << "ADC" << "ADC";
-    QTest::newRow("16003000") << 16003000 << "SAT" << "SAT";
-    QTest::newRow("20000000") << 20000000 << "SAT" << "SAT";
+    QTest::newRow("10500") << 10500 << "1050"
+                           << "10500";
+    QTest::newRow("10505 rounds up") << 10505 << "1051"
+                                     << "10505";
+    QTest::newRow("10504 rounds down") << 10504 << "1050"
+                                       << "10504";
+    QTest::newRow("16000999 is a number") << 16000999 << "1600100"
+                                          << "16000999";
+    QTest::newRow("16001000") << 16001000 << "LOW"
+                              << "LOW";
+    QTest::newRow("16001999") << 16001999 << "LOW"
+                              << "LOW";
+    QTest::newRow("16002000") << 16002000 << "ADC"
+                              << "ADC";
+    QTest::newRow("16002500") << 16002500 << "ADC"
+                              << "ADC";
+    QTest::newRow("16002999") << 16002999 << "ADC"
+                              << "ADC";
+    QTest::newRow("16003000") << 16003000 << "SAT"
+                              << "SAT";
+    QTest::newRow("20000000") << 20000000 << "SAT"
+                              << "SAT";
 }
 
 void TestViewRules::cellText()

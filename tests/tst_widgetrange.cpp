@@ -37,16 +37,10 @@ struct Scope
     Settings settings;
     std::unique_ptr<WidgetRange> view;
 
-    Scope() : view(new WidgetRange(&settings, nullptr)) {}
+    Scope() : view(new WidgetRange(&settings, nullptr)) { }
 
-    void frame(uint32_t distance, uint32_t amplitude)
-    {
-        view->getDistanceAmplitude(&distance, &amplitude, 1);
-    }
-    template <typename T> T* child(const char* name) const
-    {
-        return view->findChild<T*>(QLatin1String(name));
-    }
+    void frame(uint32_t distance, uint32_t amplitude) { view->getDistanceAmplitude(&distance, &amplitude, 1); }
+    template <typename T> T* child(const char* name) const { return view->findChild<T*>(QLatin1String(name)); }
     QString readout() const { return child<QLabel>("lDistance")->text(); }
     QwtPlot* plot() const { return view->findChild<QwtPlot*>(); }
     QwtPlotCurve* curve(int axis) const
@@ -556,7 +550,8 @@ void TestWidgetRange::showsFramesOfTheSimulatedModule()
     QCOMPARE(distanceCurve->sample(int(distanceCurve->dataSize()) - 1).y(), expected.distanceSample);
     QVERIFY(distanceCurve->sample(0).y() > 0);
     if (expected.distanceSample >= 0)
-        QCOMPARE(panel->findChild<QLabel*>("lDistance")->text(), QStringLiteral("%1 mm").arg(int(expected.distanceSample)));
+        QCOMPARE(panel->findChild<QLabel*>("lDistance")->text(),
+                 QStringLiteral("%1 mm").arg(int(expected.distanceSample)));
 
     const QString path = saveScreenshot(QList<QWidget*>{&view, panel}, "WidgetRange_simulated.png");
     if (!path.isEmpty())

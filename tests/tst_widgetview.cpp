@@ -21,8 +21,8 @@
 
 namespace {
 
-const char *const frameSignal = SIGNAL(receivedDistanceAmplitude(const uint32_t *, const uint32_t *, uint));
-const char *const frameSlot = SLOT(getDistanceAmplitude(const uint32_t *, const uint32_t *, uint));
+const char* const frameSignal = SIGNAL(receivedDistanceAmplitude(const uint32_t*, const uint32_t*, uint));
+const char* const frameSlot = SLOT(getDistanceAmplitude(const uint32_t*, const uint32_t*, uint));
 
 // A live page on a context connected to a simulated imager, as the main window builds it.
 // The page leaves its view windows alive; they go before the context they point into.
@@ -40,7 +40,7 @@ struct PageRig
         const QWidgetList before = QApplication::topLevelWidgets();
         page.reset(new WidgetView(&context, nullptr));
         // The views' own information windows are theirs to delete.
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (!before.contains(widget) && isViewWindow(widget))
                 windows.append(widget);
         }
@@ -51,35 +51,34 @@ struct PageRig
     ~PageRig()
     {
         page.reset();
-        for (const QPointer<QWidget> &window : windows)
+        for (const QPointer<QWidget>& window : windows)
             delete window.data();
     }
 
-    static bool isViewWindow(QWidget *widget)
+    static bool isViewWindow(QWidget* widget)
     {
-        return qobject_cast<WidgetDeveloper3D *>(widget) || qobject_cast<WidgetFrame3D *>(widget);
+        return qobject_cast<WidgetDeveloper3D*>(widget) || qobject_cast<WidgetFrame3D*>(widget);
     }
 
-    SimulatedModule &module() { return fixture.module(); }
+    SimulatedModule& module() { return fixture.module(); }
     QStringList wire() { return describeCommands(module()); }
-    QToolButton *button() { return page->findChild<QToolButton *>("pbGetVideo"); }
-    QCheckBox *pixelInfo() { return page->findChild<QCheckBox *>("cbPixelInfo"); }
+    QToolButton* button() { return page->findChild<QToolButton*>("pbGetVideo"); }
+    QCheckBox* pixelInfo() { return page->findChild<QCheckBox*>("cbPixelInfo"); }
     void press() { button()->click(); }
 
-    template <typename T>
-    T *window() const
+    template <typename T> T* window() const
     {
-        for (const QPointer<QWidget> &window : windows) {
+        for (const QPointer<QWidget>& window : windows) {
             if (window && window->metaObject() == &T::staticMetaObject)
-                return static_cast<T *>(window.data());
+                return static_cast<T*>(window.data());
         }
         return nullptr;
     }
 
-    WidgetDeveloper3D *developerView(int gridSize) const
+    WidgetDeveloper3D* developerView(int gridSize) const
     {
-        for (const QPointer<QWidget> &window : windows) {
-            auto *view = qobject_cast<WidgetDeveloper3D *>(window.data());
+        for (const QPointer<QWidget>& window : windows) {
+            auto* view = qobject_cast<WidgetDeveloper3D*>(window.data());
             if (view && view->gridSize() == gridSize)
                 return view;
         }
@@ -87,10 +86,10 @@ struct PageRig
     }
 
     // Which view windows the device's frames reach.
-    QList<QWidget *> framedViews()
+    QList<QWidget*> framedViews()
     {
-        QList<QWidget *> views;
-        for (const QPointer<QWidget> &window : windows) {
+        QList<QWidget*> views;
+        for (const QPointer<QWidget>& window : windows) {
             if (window && QObject::disconnect(&context.device, frameSignal, window.data(), frameSlot)) {
                 QObject::connect(&context.device, frameSignal, window.data(), frameSlot);
                 views.append(window.data());
@@ -99,10 +98,10 @@ struct PageRig
         return views;
     }
 
-    QList<QWidget *> shownViews() const
+    QList<QWidget*> shownViews() const
     {
-        QList<QWidget *> views;
-        for (const QPointer<QWidget> &window : windows) {
+        QList<QWidget*> views;
+        for (const QPointer<QWidget>& window : windows) {
             if (window && window->isVisible())
                 views.append(window.data());
         }
@@ -113,13 +112,12 @@ struct PageRig
     bool streamFrames(int count)
     {
         const int frames = module().receivedCommandCodes().count(0x28);
-        return QTest::qWaitFor([&] { return module().receivedCommandCodes().count(0x28) >= frames + count; },
-                               5000);
+        return QTest::qWaitFor([&] { return module().receivedCommandCodes().count(0x28) >= frames + count; }, 5000);
     }
 
     ModuleFixture fixture;
     ApplicationContext context;
-    Settings &settings = context.settings;
+    Settings& settings = context.settings;
     bool opened = false;
     std::unique_ptr<WidgetView> page;
     QList<QPointer<QWidget>> windows;
@@ -128,9 +126,9 @@ struct PageRig
 
 // Runs action once, from the event loop, as soon as the module has received a command with code;
 // the watch ends with owner at the latest.
-void whenReceived(SimulatedModule &module, uint8_t code, QObject *owner, const std::function<void()> &action)
+void whenReceived(SimulatedModule& module, uint8_t code, QObject* owner, const std::function<void()>& action)
 {
-    auto *poll = new QTimer(owner);
+    auto* poll = new QTimer(owner);
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, [poll, &module, code, action] {
         if (!module.receivedCommandCodes().contains(code))
@@ -143,7 +141,7 @@ void whenReceived(SimulatedModule &module, uint8_t code, QObject *owner, const s
 }
 
 // The loop alternates temperature and frame requests, starting with the temperature.
-bool alternates(const QStringList &commands)
+bool alternates(const QStringList& commands)
 {
     for (int i = 0; i < commands.size(); ++i) {
         if (commands.at(i) != (i % 2 == 0 ? "4A" : "28"))
@@ -191,17 +189,18 @@ void TestWidgetView::construction()
 
     // Panels first (integration time, filter, modulation), then the product's time, then the
     // mode's integration time and modulation through the controllers.
-    QCOMPARE(rig.constructionWire, (QStringList{"00 0 700", "00 0 701", "00 0 700", "55 1", "00 0 700",
-                                                "07 1000 200", "07 0 200", "05 1", "00 0 0", "00 0 700", "05 1"}));
+    QCOMPARE(rig.constructionWire,
+             (QStringList{"00 0 700", "00 0 701", "00 0 700", "55 1", "00 0 700", "07 1000 200", "07 0 200", "05 1",
+                          "00 0 0", "00 0 700", "05 1"}));
     QCOMPARE(rig.settings.moduleIndex(), 1);
     QCOMPARE(rig.button()->text(), QString("Start"));
     QVERIFY(!rig.pixelInfo()->isEnabled());
-    QVERIFY(rig.page->findChild<QScrollArea *>("scrollArea")->isHidden());
-    QCOMPARE(rig.page->findChild<QLabel *>("lTitle")->text(), QString("View"));
+    QVERIFY(rig.page->findChild<QScrollArea*>("scrollArea")->isHidden());
+    QCOMPARE(rig.page->findChild<QLabel*>("lTitle")->text(), QString("View"));
     QVERIFY(rig.window<WidgetFrame3D>());
     for (int n = 1; n <= 8; ++n)
         QVERIFY2(rig.developerView(n), qPrintable(QString::number(n)));
-    QCOMPARE(rig.framedViews(), QList<QWidget *>{rig.window<WidgetFrame3D>()});
+    QCOMPARE(rig.framedViews(), QList<QWidget*>{rig.window<WidgetFrame3D>()});
     QVERIFY(rig.shownViews().isEmpty());
 }
 
@@ -215,7 +214,7 @@ void TestWidgetView::startFramesStop()
     QCOMPARE(rig.wire().first(), QString("4A"));
     QCOMPARE(rig.button()->text(), QString("Stop"));
     QVERIFY(rig.settings.isRunning());
-    QCOMPARE(rig.shownViews(), QList<QWidget *>{rig.window<WidgetFrame3D>()});
+    QCOMPARE(rig.shownViews(), QList<QWidget*>{rig.window<WidgetFrame3D>()});
     QVERIFY(rig.streamFrames(5));
 
     rig.press();
@@ -230,7 +229,7 @@ void TestWidgetView::startFramesStop()
     QCOMPARE(clicked.count(), 2);
     QCOMPARE(clicked.at(0).at(0).toBool(), true);
     QCOMPARE(clicked.at(1).at(0).toBool(), false);
-    QCOMPARE(rig.shownViews(), QList<QWidget *>{rig.window<WidgetFrame3D>()});
+    QCOMPARE(rig.shownViews(), QList<QWidget*>{rig.window<WidgetFrame3D>()});
 }
 
 void TestWidgetView::reconnectAfterSilence()
@@ -255,10 +254,10 @@ void TestWidgetView::reconnectAfterSilence()
     QStringList commands = rig.wire();
     const int chipOn = commands.indexOf("40 1");
     QVERIFY2(chipOn > 0, qPrintable(commands.join(", ")));
-    for (const QString &probe : commands.mid(0, chipOn))
+    for (const QString& probe : commands.mid(0, chipOn))
         QCOMPARE(probe, QString("49"));
-    QCOMPARE(commands.mid(chipOn, 8), (QStringList{"40 1", "49", "57", "00 0 700", "55 1", "00 0 0", "07 1000 200",
-                                                   "05 1"}));
+    QCOMPARE(commands.mid(chipOn, 8),
+             (QStringList{"40 1", "49", "57", "00 0 700", "55 1", "00 0 0", "07 1000 200", "05 1"}));
     QVERIFY(rig.streamFrames(3));
     commands = rig.wire();
     QVERIFY2(alternates(commands.mid(chipOn + 8)), qPrintable(commands.join(", ")));
@@ -340,15 +339,15 @@ void TestWidgetView::developerViewAfterReconnect()
     QFETCH(int, gridSize);
     PageRig rig(true, uint8_t(reported));
     // Before the module has reported its region the 8 by 8 view is active.
-    QCOMPARE(rig.framedViews(), QList<QWidget *>{rig.developerView(8)});
-    QVERIFY(!rig.page->findChild<QScrollArea *>("scrollArea")->isHidden());
+    QCOMPARE(rig.framedViews(), QList<QWidget*>{rig.developerView(8)});
+    QVERIFY(!rig.page->findChild<QScrollArea*>("scrollArea")->isHidden());
 
     rig.context.device.closeDevice();
     rig.press();
 
     QCOMPARE(rig.settings.validPixelLength(), uint8_t(reported));
-    QCOMPARE(rig.framedViews(), QList<QWidget *>{rig.developerView(gridSize)});
-    QCOMPARE(rig.shownViews(), QList<QWidget *>{rig.developerView(gridSize)});
+    QCOMPARE(rig.framedViews(), QList<QWidget*>{rig.developerView(gridSize)});
+    QCOMPARE(rig.shownViews(), QList<QWidget*>{rig.developerView(gridSize)});
     QVERIFY(rig.streamFrames(3));
     rig.press();
 }
@@ -383,14 +382,14 @@ void TestWidgetView::pixelFieldViewGetsInfoAndTemperature()
     QVERIFY(rig.streamFrames(2));
 
     // Only the 4 by 4 view shows its panel, and it is the one that receives the temperatures.
-    QList<InfoDistance *> shown;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *panel = qobject_cast<InfoDistance *>(widget);
+    QList<InfoDistance*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* panel = qobject_cast<InfoDistance*>(widget);
         if (panel && panel->isVisible())
             shown.append(panel);
     }
     QCOMPARE(shown.size(), 1);
-    QVERIFY(shown.first()->findChild<QLabel *>("lTemperature")->text().contains("23.5"));
+    QVERIFY(shown.first()->findChild<QLabel*>("lTemperature")->text().contains("23.5"));
     rig.press();
 }
 
@@ -419,9 +418,9 @@ void TestWidgetView::configLoadChangesMode()
 
     QVERIFY(mode.count() >= 1);
     QCOMPARE(mode.last().first().toBool(), false);
-    QVERIFY(rig.page->findChild<QScrollArea *>("scrollArea")->isHidden());
+    QVERIFY(rig.page->findChild<QScrollArea*>("scrollArea")->isHidden());
     QCOMPARE(rig.wire().mid(rig.wire().size() - 2), (QStringList{"00 0 700", "05 1"}));
-    QCOMPARE(rig.framedViews(), QList<QWidget *>{rig.window<WidgetFrame3D>()});
+    QCOMPARE(rig.framedViews(), QList<QWidget*>{rig.window<WidgetFrame3D>()});
     QVERIFY(!rig.pixelInfo()->isEnabled());
 }
 
@@ -429,16 +428,16 @@ void TestWidgetView::modeChangeWhileRunning()
 {
     PageRig rig(true);
     rig.press();
-    QCOMPARE(rig.shownViews(), QList<QWidget *>{rig.developerView(8)});
+    QCOMPARE(rig.shownViews(), QList<QWidget*>{rig.developerView(8)});
     QVERIFY(rig.streamFrames(2));
 
     rig.settings.setDeveloper(false);
     rig.settings.notifyConfigLoaded();
 
     QVERIFY(rig.settings.isRunning());
-    QWidget *frameView = rig.window<WidgetFrame3D>();
-    QCOMPARE(rig.shownViews(), QList<QWidget *>{frameView});
-    QCOMPARE(rig.framedViews(), QList<QWidget *>{frameView});
+    QWidget* frameView = rig.window<WidgetFrame3D>();
+    QCOMPARE(rig.shownViews(), QList<QWidget*>{frameView});
+    QCOMPARE(rig.framedViews(), QList<QWidget*>{frameView});
     QVERIFY(rig.streamFrames(3));
     rig.press();
 }
@@ -467,7 +466,7 @@ void TestWidgetView::pageDeletedDuringReconnect()
     PageRig rig;
     rig.context.device.closeDevice();
     rig.module().setFault(0x40, SimulatedModule::Fault::silence());
-    WidgetView *page = rig.page.get();
+    WidgetView* page = rig.page.get();
     whenReceived(rig.module(), 0x40, &rig.context.device, [&rig] { rig.page.reset(); });
 
     QMetaObject::invokeMethod(page, "on_pbGetVideo_clicked");
@@ -483,11 +482,12 @@ void TestWidgetView::systemInfoTitle()
     PageRig rig;
     rig.settings.setWaferId(16);
     rig.settings.setChipId(1077);
-    QLabel *title = rig.page->findChild<QLabel *>("lTitle");
+    QLabel* title = rig.page->findChild<QLabel*>("lTitle");
 
     rig.page->showSystemInfo(true);
-    QCOMPARE(title->text(), "Info:    " + rig.settings.guiVersion() + "    " + rig.settings.firmwareVersion()
-                                + "    WID 16    CID 1077");
+    QCOMPARE(title->text(),
+             "Info:    " + rig.settings.guiVersion() + "    " + rig.settings.firmwareVersion() +
+                 "    WID 16    CID 1077");
     rig.page->showSystemInfo(false);
     QCOMPARE(title->text(), QString("View"));
 }
@@ -496,7 +496,7 @@ namespace {
 
 QStringList debugLog;
 
-void collectDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
+void collectDebug(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtDebugMsg)
         debugLog.append(message);
@@ -527,7 +527,7 @@ void TestWidgetView::debugLines()
                                "-----WidgetSettingsModulation destroying",
                                "-----WidgetSettingsModulation destroyed"};
     int position = -1;
-    for (const QString &line : expected) {
+    for (const QString& line : expected) {
         const int found = debugLog.indexOf(line, position + 1);
         QVERIFY2(found > position, qPrintable(line + " | " + debugLog.join(" | ")));
         position = found;

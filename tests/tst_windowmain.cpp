@@ -26,7 +26,7 @@ QByteArray defaultImagerConfiguration()
     return file.readAll();
 }
 
-QByteArray withValue(QByteArray xml, const QByteArray &key, const QByteArray &child, const QByteArray &value)
+QByteArray withValue(QByteArray xml, const QByteArray& key, const QByteArray& child, const QByteArray& value)
 {
     const QByteArray start = "<" + key + ">";
     const int keyAt = xml.indexOf(start);
@@ -38,7 +38,7 @@ QByteArray withValue(QByteArray xml, const QByteArray &key, const QByteArray &ch
 // The module, the context and the main window, built in the order the program builds them.
 struct MainRig
 {
-    explicit MainRig(const QByteArray &lastConfiguration = QByteArray(), bool cmd = false, bool calibration = false)
+    explicit MainRig(const QByteArray& lastConfiguration = QByteArray(), bool cmd = false, bool calibration = false)
     {
         if (!lastConfiguration.isEmpty()) {
             QFile file(lastPath());
@@ -53,9 +53,9 @@ struct MainRig
 
     QString lastPath() const { return fixture.tempPath() + "/Kestrova_TM5570_frame_settings_last.xml"; }
     QStringList wire() { return describeCommands(fixture.module()); }
-    QAction *action(const char *name) const { return window->findChild<QAction *>(name); }
-    QToolButton *startButton() const { return window->findChild<QToolButton *>("pbGetVideo"); }
-    int count(const QString &command) { return wire().count(command); }
+    QAction* action(const char* name) const { return window->findChild<QAction*>(name); }
+    QToolButton* startButton() const { return window->findChild<QToolButton*>("pbGetVideo"); }
+    int count(const QString& command) { return wire().count(command); }
 
     ModuleFixture fixture;
     ApplicationContext context;
@@ -67,14 +67,14 @@ struct MainRig
 // What the module hears from the probe up to the finished main window with the default imager
 // configuration (integration time 1600, filter 3000 and 10, 20 MHz).
 const QStringList startupWire{
-    "49",                                  // probe of the connect dialog
-    "40 1", "49",                          // identification: chip on, firmware release
-    "00 0 1600", "00 0 1600", "00 0 1600", // integration time panel: forced change (at the limit), the time
-    "55 1", "00 0 1600",                   // manual mode and its time
-    "07 3000 10", "07 3000 10",            // filter panel
-    "05 1",                                // modulation panel
-    "00 0 1600",                           // the imager's manual time
-    "00 0 1600", "05 1",                   // developer mode: time and modulation again
+    "49", // probe of the connect dialog
+    "40 1",       "49", // identification: chip on, firmware release
+    "00 0 1600",  "00 0 1600",  "00 0 1600", // integration time panel: forced change (at the limit), the time
+    "55 1",       "00 0 1600", // manual mode and its time
+    "07 3000 10", "07 3000 10", // filter panel
+    "05 1", // modulation panel
+    "00 0 1600", // the imager's manual time
+    "00 0 1600",  "05 1", // developer mode: time and modulation again
 };
 
 }
@@ -110,11 +110,11 @@ void TestWindowMain::startupWireAndWindow()
 
     QCOMPARE(rig.window->windowTitle(), QString("Kestrova TOF"));
     QCOMPARE(rig.window->contextMenuPolicy(), Qt::NoContextMenu);
-    auto *stack = rig.window->findChild<QStackedWidget *>("stackedView");
+    auto* stack = rig.window->findChild<QStackedWidget*>("stackedView");
     QCOMPARE(stack->count(), 1);
     QCOMPARE(stack->currentWidget()->objectName(), QString("view"));
-    QVERIFY(qobject_cast<WidgetView *>(stack->currentWidget()));
-    QVERIFY(rig.window->findChild<QWidget *>("wStatus")->isHidden());
+    QVERIFY(qobject_cast<WidgetView*>(stack->currentWidget()));
+    QVERIFY(rig.window->findChild<QWidget*>("wStatus")->isHidden());
     QCOMPARE(rig.context.settings.moduleIndex(), 1);
     QCOMPARE(rig.context.settings.firmwareMajor(), 3);
     QCOMPARE(rig.context.settings.modulation.frequencies(), (std::vector<int>{10000000, 20000000}));
@@ -211,12 +211,13 @@ void TestWindowMain::actionsFollowFlags()
     QCOMPARE(rig.action("actionCalibration")->isVisible(), calibration);
     QVERIFY(rig.action("actionView")->isVisible());
     QVERIFY(!rig.action("actionSystemInfo")->isVisible());
-    const QList<QAction *> bar = rig.window->findChild<QToolBar *>("mainToolBar")->actions();
+    const QList<QAction*> bar = rig.window->findChild<QToolBar*>("mainToolBar")->actions();
     QStringList names;
-    for (QAction *action : bar)
+    for (QAction* action : bar)
         names.append(action->objectName());
-    QCOMPARE(names, (QStringList{"actionView", "actionCommand", "actionCalibration", "actionLog", "actionSaveLoad",
-                                 "actionSystemInfo"}));
+    QCOMPARE(names,
+             (QStringList{"actionView", "actionCommand", "actionCalibration", "actionLog", "actionSaveLoad",
+                          "actionSystemInfo"}));
 }
 
 void TestWindowMain::storedModeAndGeometry_data()
@@ -246,7 +247,7 @@ void TestWindowMain::storedModeAndGeometry()
     MainRig rig(xml);
 
     QCOMPARE(rig.context.settings.isDeveloper(), toolBar);
-    QCOMPARE(rig.window->findChild<QToolBar *>("mainToolBar")->isVisible(), toolBar);
+    QCOMPARE(rig.window->findChild<QToolBar*>("mainToolBar")->isVisible(), toolBar);
     QCOMPARE(rig.action("actionLog")->isVisible(), toolBar);
     QCOMPARE(rig.action("actionSaveLoad")->isVisible(), toolBar);
     QCOMPARE(rig.window->geometry() == QRect(50, 34, 400, 450), applied);
@@ -263,7 +264,7 @@ void TestWindowMain::closeDuringBlockingCommand()
     rig.fixture.module().setFault(0x00, SimulatedModule::Fault::delay(400));
     QTimer::singleShot(100, rig.window.get(), [&rig] { rig.window->close(); });
     QSignalSpy errors(&rig.context.device, &ComLib::Communication::errorInternal);
-    rig.window->findChild<QSpinBox *>("sbIntegrationTime3D")->setValue(1200);
+    rig.window->findChild<QSpinBox*>("sbIntegrationTime3D")->setValue(1200);
 
     QTRY_VERIFY(!rig.window->isVisible());
     const QStringList commands = rig.wire();

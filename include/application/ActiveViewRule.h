@@ -4,7 +4,12 @@
 // Which one view window receives the frames.
 namespace ActiveViewRule {
 
-enum class Kind { Range, Frame, Developer };
+enum class Kind
+{
+    Range,
+    Frame,
+    Developer
+};
 
 struct Choice
 {
@@ -12,7 +17,7 @@ struct Choice
     int gridSize; // developer view only: the side N of its pixel field
 };
 
-bool operator==(const Choice &a, const Choice &b);
+bool operator==(const Choice& a, const Choice& b);
 
 // A valid pixel length of 1 to 7 picks that field size, anything else the full 8 by 8 field.
 int developerGridSize(int validPixelLength);

@@ -11,8 +11,8 @@ class ApplicationContext
 public:
     ApplicationContext() = default;
     ~ApplicationContext();
-    ApplicationContext(const ApplicationContext &) = delete;
-    ApplicationContext &operator=(const ApplicationContext &) = delete;
+    ApplicationContext(const ApplicationContext&) = delete;
+    ApplicationContext& operator=(const ApplicationContext&) = delete;
 
     Settings settings;
     ComLib::CommunicationLineaQuadra740 device;

@@ -11,7 +11,7 @@ struct CommandLineFlags
     bool bootloader = false;
 
     // Takes the arguments with the program name first; any word out of place clears all three flags.
-    static CommandLineFlags fromArguments(const QStringList &arguments);
+    static CommandLineFlags fromArguments(const QStringList& arguments);
 };
 
 #endif

@@ -15,7 +15,7 @@ class Controller : public QObject
     Q_OBJECT
 
 public:
-    explicit Controller(ApplicationContext *context);
+    explicit Controller(ApplicationContext* context);
     ~Controller() override;
 
     void requestPause();
@@ -29,7 +29,7 @@ private slots:
     void pauseVideo();
 
 private:
-    Settings *settings;
+    Settings* settings;
     // One entry per open request, innermost last: whether that request paused a running loop.
     // A request nested inside another one's wait finds the loop paused and must not restart it.
     QVector<bool> restartOnResume;

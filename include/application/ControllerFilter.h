@@ -17,7 +17,7 @@ class ControllerFilter : public QObject
     Q_OBJECT
 
 public:
-    explicit ControllerFilter(ApplicationContext *context);
+    explicit ControllerFilter(ApplicationContext* context);
     ~ControllerFilter() override;
 
     // threshold in device units of 0.1 mm (0 when the filter is off), factor in thousandths.
@@ -29,8 +29,8 @@ public slots:
     void setCompensation();
 
 private:
-    Settings *settings;
-    ComLib::Communication *device;
+    Settings* settings;
+    ComLib::Communication* device;
     Controller controller;
     int requestedFactor = 0;
     int requestedThreshold = 0;

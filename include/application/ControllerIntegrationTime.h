@@ -18,7 +18,7 @@ class ControllerIntegrationTime : public QObject
     Q_OBJECT
 
 public:
-    explicit ControllerIntegrationTime(ApplicationContext *context);
+    explicit ControllerIntegrationTime(ApplicationContext* context);
     ~ControllerIntegrationTime() override;
 
     // mode is the module's integration mode: 0 automatic, 1 manual.
@@ -30,8 +30,8 @@ public slots:
     void setIntegrationAuto();
 
 private:
-    Settings *settings;
-    ComLib::Communication *device;
+    Settings* settings;
+    ComLib::Communication* device;
     Controller controller;
     int requestedTime = 0;
     uint8_t requestedMode = 0;

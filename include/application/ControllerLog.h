@@ -13,7 +13,7 @@ class ControllerLog : public QObject
     Q_OBJECT
 
 public:
-    explicit ControllerLog(ApplicationContext *context);
+    explicit ControllerLog(ApplicationContext* context);
     ~ControllerLog() override;
 
     void requestLogging();

@@ -17,7 +17,7 @@ class ControllerModulation : public QObject
     Q_OBJECT
 
 public:
-    explicit ControllerModulation(ApplicationContext *context);
+    explicit ControllerModulation(ApplicationContext* context);
     ~ControllerModulation() override;
 
     void requestModulationFrequency(int index);
@@ -26,8 +26,8 @@ private slots:
     void setModulationFrequency();
 
 private:
-    Settings *settings;
-    ComLib::Communication *device;
+    Settings* settings;
+    ComLib::Communication* device;
     Controller controller;
     int requestedIndex = 0;
 };

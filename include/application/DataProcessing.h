@@ -21,8 +21,8 @@ public:
 
     int detectGesture(const uint32_t* frame);
 
-    static void computeCentroid(const Grid& grid, double& column, double& row, double& mean,
-                                uint32_t low, uint32_t high);
+    static void computeCentroid(const Grid& grid, double& column, double& row, double& mean, uint32_t low,
+                                uint32_t high);
     int findLargestJump(const Grid& grid, bool alongColumns) const;
     static void quadrantMeans(const Grid& grid, uint32_t& q1, uint32_t& q2, uint32_t& q3, uint32_t& q4);
 

@@ -11,7 +11,7 @@ class DeviceManager : public QObject
     Q_OBJECT
 
 public:
-    explicit DeviceManager(ApplicationContext *context);
+    explicit DeviceManager(ApplicationContext* context);
 
     void start();
     void stop();
@@ -20,7 +20,7 @@ signals:
     void ready();
 
 private:
-    ApplicationContext *context;
+    ApplicationContext* context;
 };
 
 #endif

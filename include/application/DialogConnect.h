@@ -23,24 +23,24 @@ class DialogConnect : public QDialog
     Q_OBJECT
 
 public:
-    DialogConnect(ApplicationContext *context, QWidget *parent = nullptr);
+    DialogConnect(ApplicationContext* context, QWidget* parent = nullptr);
     ~DialogConnect() override;
 
     // 0: nothing opened, 1: the only module is open, 2: several found, the user chooses.
     int findDevices();
     bool loadBootloader();
-    void setToolLimits(const StLinkTool::Limits &limits);
+    void setToolLimits(const StLinkTool::Limits& limits);
 
 private slots:
     void on_tbConnect_clicked();
 
 private:
-    bool runBootloaderTool(QSplashScreen &splash);
-    static void showMessage(int type, const QString &message, const QString &title, QSplashScreen *splash = nullptr);
+    bool runBootloaderTool(QSplashScreen& splash);
+    static void showMessage(int type, const QString& message, const QString& title, QSplashScreen* splash = nullptr);
 
-    Ui::DialogConnect *ui;
-    Settings *settings;
-    ComLib::Communication_IF *device;
+    Ui::DialogConnect* ui;
+    Settings* settings;
+    ComLib::Communication_IF* device;
     QString bootloaderPath;
     StLinkTool::Limits toolLimits;
 };

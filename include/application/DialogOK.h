@@ -13,14 +13,14 @@ class DialogOK : public QDialog
     Q_OBJECT
 
 public:
-    DialogOK(int type, const QString &message, QWidget *parent = nullptr);
+    DialogOK(int type, const QString& message, QWidget* parent = nullptr);
     ~DialogOK() override;
 
 private slots:
     void on_tbOK_clicked();
 
 private:
-    Ui::DialogOK *ui;
+    Ui::DialogOK* ui;
 };
 
 #endif

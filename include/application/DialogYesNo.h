@@ -13,11 +13,11 @@ class DialogYesNo : public QDialog
     Q_OBJECT
 
 public:
-    explicit DialogYesNo(const QString &message, QWidget *parent = nullptr);
+    explicit DialogYesNo(const QString& message, QWidget* parent = nullptr);
     ~DialogYesNo() override;
 
 private:
-    Ui::DialogYesNo *ui;
+    Ui::DialogYesNo* ui;
 };
 
 #endif

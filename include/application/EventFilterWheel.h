@@ -9,9 +9,9 @@ class EventFilterWheel : public QObject
     Q_OBJECT
 
 public:
-    explicit EventFilterWheel(QObject *parent = nullptr);
+    explicit EventFilterWheel(QObject* parent = nullptr);
 
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 #endif

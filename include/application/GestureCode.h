@@ -2,7 +2,8 @@
 #define GESTURECODE_H
 
 // Movement found between two frames; also the index of the arrow image that shows it.
-enum GestureCode {
+enum GestureCode
+{
     GestureNone = 0,
     GestureLeft = 1,
     GestureRight = 2,

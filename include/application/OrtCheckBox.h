@@ -7,7 +7,7 @@
 class OrtCheckBox : public QCheckBox
 {
 public:
-    explicit OrtCheckBox(QWidget *parent = nullptr);
+    explicit OrtCheckBox(QWidget* parent = nullptr);
     ~OrtCheckBox() override;
 };
 

@@ -13,7 +13,7 @@ class OrtComboBox : public QComboBox
     Q_OBJECT
 
 public:
-    explicit OrtComboBox(QWidget *parent = nullptr);
+    explicit OrtComboBox(QWidget* parent = nullptr);
     ~OrtComboBox() override;
 
 private:

@@ -13,7 +13,7 @@ class OrtDoubleSpinBox : public QDoubleSpinBox
     Q_OBJECT
 
 public:
-    explicit OrtDoubleSpinBox(QWidget *parent = nullptr);
+    explicit OrtDoubleSpinBox(QWidget* parent = nullptr);
     ~OrtDoubleSpinBox() override;
 
 private:

@@ -13,7 +13,7 @@ class OrtSpinBox : public QSpinBox
     Q_OBJECT
 
 public:
-    explicit OrtSpinBox(QWidget *parent = nullptr);
+    explicit OrtSpinBox(QWidget* parent = nullptr);
     ~OrtSpinBox() override;
 
 private:

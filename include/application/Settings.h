@@ -23,7 +23,7 @@ class Settings : public QObject
     Q_OBJECT
 
 public:
-    explicit Settings(QObject *parent = nullptr);
+    explicit Settings(QObject* parent = nullptr);
 
     SettingsIntegrationTime intTime;
     SettingsModulation modulation;
@@ -37,9 +37,9 @@ public:
     uint8_t validPixelWidth() const;
     void setValidPixelWidth(uint8_t value);
     QString bootloaderPath() const;
-    void setBootloaderPath(const QString &path);
+    void setBootloaderPath(const QString& path);
     QString firmwarePath() const;
-    void setFirmwarePath(const QString &path);
+    void setFirmwarePath(const QString& path);
     bool isShortCalibration() const;
     void setShortCalibration(bool value);
     bool isRunning() const;

@@ -9,7 +9,7 @@ class SettingsDistance : public QObject
     Q_OBJECT
 
 public:
-    explicit SettingsDistance(QObject *parent = nullptr);
+    explicit SettingsDistance(QObject* parent = nullptr);
 
     int minDistance() const;
     void setMinDistance(int mm);

@@ -9,7 +9,7 @@ class SettingsFilter : public QObject
     Q_OBJECT
 
 public:
-    explicit SettingsFilter(QObject *parent = nullptr);
+    explicit SettingsFilter(QObject* parent = nullptr);
 
     bool isEnabled() const;
     void setEnabled(bool value);

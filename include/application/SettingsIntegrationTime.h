@@ -9,7 +9,7 @@ class SettingsIntegrationTime : public QObject
     Q_OBJECT
 
 public:
-    explicit SettingsIntegrationTime(QObject *parent = nullptr);
+    explicit SettingsIntegrationTime(QObject* parent = nullptr);
 
     int integrationTime() const;
     void setIntegrationTime(int value);

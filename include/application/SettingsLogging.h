@@ -10,7 +10,7 @@ class SettingsLogging : public QObject
     Q_OBJECT
 
 public:
-    explicit SettingsLogging(QObject *parent = nullptr);
+    explicit SettingsLogging(QObject* parent = nullptr);
 
     bool isLogCsv() const;
     void setLogCsv(bool value);
@@ -23,9 +23,9 @@ public:
     bool isLogDistance() const;
     void setLogDistance(bool value);
     QString path() const;
-    void setPath(const QString &value);
+    void setPath(const QString& value);
     QString fileName() const;
-    void setFileName(const QString &value);
+    void setFileName(const QString& value);
 
     void captureImages();
 

@@ -11,12 +11,12 @@ class SettingsModulation : public QObject
     Q_OBJECT
 
 public:
-    explicit SettingsModulation(QObject *parent = nullptr);
+    explicit SettingsModulation(QObject* parent = nullptr);
 
     int frequencyIndex() const;
     void setFrequencyIndex(int index);
 
-    void addFrequency(const QString &name, int frequency);
+    void addFrequency(const QString& name, int frequency);
     std::vector<QString> frequencyNames() const;
     std::vector<int> frequencies() const;
     // Both throw std::out_of_range for an index outside the list.

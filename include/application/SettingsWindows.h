@@ -4,12 +4,18 @@
 #include <QObject>
 
 // One int field of window geometry with its getter and setter.
-#define SETTINGS_WINDOWS_FIELD(name, setter) \
-public: \
-    int name() const { return m_##name; } \
-    void setter(int value) { m_##name = value; } \
-\
-private: \
+#define SETTINGS_WINDOWS_FIELD(name, setter)                                                                           \
+public:                                                                                                                \
+    int name() const                                                                                                   \
+    {                                                                                                                  \
+        return m_##name;                                                                                               \
+    }                                                                                                                  \
+    void setter(int value)                                                                                             \
+    {                                                                                                                  \
+        m_##name = value;                                                                                              \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
     int m_##name = 0;
 
 // Window geometries in pixels: main window, range scope, imager frame view, developer views.
@@ -18,7 +24,7 @@ class SettingsWindows : public QObject
     Q_OBJECT
 
 public:
-    explicit SettingsWindows(QObject *parent = nullptr);
+    explicit SettingsWindows(QObject* parent = nullptr);
 
     SETTINGS_WINDOWS_FIELD(posX, setPosX)
     SETTINGS_WINDOWS_FIELD(posY, setPosY)

@@ -19,11 +19,10 @@ public:
         int finishMs = 60000;
     };
 
-
     static QString programName();
-    static QStringList loadArguments(const QString &imagePath);
+    static QStringList loadArguments(const QString& imagePath);
     // True once the tool has ended, also when it ended before the wait began.
-    static bool waitForEnd(QProcess &process, int msecs);
+    static bool waitForEnd(QProcess& process, int msecs);
 };
 
 #endif

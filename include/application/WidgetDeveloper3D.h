@@ -64,7 +64,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class ClickedTable { Distance, Amplitude };
+    enum class ClickedTable
+    {
+        Distance,
+        Amplitude
+    };
 
     Qwt3D::RGBA colorFromMap(int value, int min, int max);
     Qwt3D::RGBA colorOfValue(int value, int min, int max);

@@ -17,7 +17,7 @@ class WidgetSettingsFilter : public QWidget
     Q_OBJECT
 
 public:
-    WidgetSettingsFilter(ApplicationContext *context, QWidget *parent = nullptr);
+    WidgetSettingsFilter(ApplicationContext* context, QWidget* parent = nullptr);
     ~WidgetSettingsFilter() override;
 
 private slots:
@@ -31,8 +31,8 @@ private slots:
 private:
     void requestFilter();
 
-    Ui::WidgetSettingsFilter *ui;
-    Settings *settings;
+    Ui::WidgetSettingsFilter* ui;
+    Settings* settings;
     ControllerFilter controllerFilter;
     int requestedFactor = 0;
     int requestedThreshold = 0;

@@ -17,7 +17,7 @@ class WidgetSettingsIntegrationTime : public QWidget
     Q_OBJECT
 
 public:
-    WidgetSettingsIntegrationTime(ApplicationContext *context, QWidget *parent = nullptr);
+    WidgetSettingsIntegrationTime(ApplicationContext* context, QWidget* parent = nullptr);
     ~WidgetSettingsIntegrationTime() override;
 
     void setModeButtonsVisible(bool visible);
@@ -32,8 +32,8 @@ private slots:
 private:
     void setTimeFieldsVisible(bool visible);
 
-    Ui::WidgetSettingsIntegrationTime *ui;
-    Settings *settings;
+    Ui::WidgetSettingsIntegrationTime* ui;
+    Settings* settings;
     ControllerIntegrationTime controllerIntegrationTime;
 };
 

@@ -17,7 +17,7 @@ class WidgetSettingsModulation : public QWidget
     Q_OBJECT
 
 public:
-    WidgetSettingsModulation(ApplicationContext *context, QWidget *parent = nullptr);
+    WidgetSettingsModulation(ApplicationContext* context, QWidget* parent = nullptr);
     ~WidgetSettingsModulation() override;
 
     void setFrequencyFixed(bool fixed);
@@ -29,8 +29,8 @@ private slots:
 private:
     void fillFrequencyList();
 
-    Ui::WidgetSettingsModulation *ui;
-    Settings *settings;
+    Ui::WidgetSettingsModulation* ui;
+    Settings* settings;
     ControllerModulation controllerModulation;
 };
 

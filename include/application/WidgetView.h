@@ -41,7 +41,7 @@ class WidgetView : public QWidget
     Q_OBJECT
 
 public:
-    WidgetView(ApplicationContext *context, QWidget *parent = nullptr);
+    WidgetView(ApplicationContext* context, QWidget* parent = nullptr);
     ~WidgetView() override;
 
 signals:
@@ -73,7 +73,7 @@ private:
     void setDeveloperMode(bool developer);
 
     void createDeveloperViews();
-    void createPanels(ApplicationContext *context);
+    void createPanels(ApplicationContext* context);
     void setupProduct();
     bool reconnect();
     bool resendImagerSettings();
@@ -81,31 +81,31 @@ private:
     void showStartLook(bool start);
     void showActiveViewOnly();
     int manualIntegrationTime() const;
-    QWidget *activeView() const;
-    WidgetDeveloper3D *developerView(int gridSize) const;
-    WidgetDeveloper3D *pixelFieldView() const;
-    QList<WidgetDeveloper3D *> developerViews() const;
-    QList<QWidget *> productViews() const;
+    QWidget* activeView() const;
+    WidgetDeveloper3D* developerView(int gridSize) const;
+    WidgetDeveloper3D* pixelFieldView() const;
+    QList<WidgetDeveloper3D*> developerViews() const;
+    QList<QWidget*> productViews() const;
 
-    Ui::WidgetView *ui;
-    Settings *settings;
-    ComLib::Communication *device;
+    Ui::WidgetView* ui;
+    Settings* settings;
+    ComLib::Communication* device;
     ControllerIntegrationTime controllerIntegrationTime;
     ControllerModulation controllerModulation;
     ControllerFilter controllerFilter;
-    WidgetRange *viewRange = nullptr;
-    WidgetDeveloper3D *viewDeveloper = nullptr;
-    WidgetDeveloper3D7_7 *viewDeveloper7_7 = nullptr;
-    WidgetDeveloper3D6_6 *viewDeveloper6_6 = nullptr;
-    WidgetDeveloper3D5_5 *viewDeveloper5_5 = nullptr;
-    WidgetDeveloper3D4_4 *viewDeveloper4_4 = nullptr;
-    WidgetDeveloper3D3_3 *viewDeveloper3_3 = nullptr;
-    WidgetDeveloper3D2_2 *viewDeveloper2_2 = nullptr;
-    WidgetDeveloper3D1_1 *viewDeveloper1_1 = nullptr;
-    WidgetFrame3D *viewFrame = nullptr;
-    WidgetSettingsIntegrationTime *panelIntegrationTime = nullptr;
-    WidgetSettingsModulation *panelModulation = nullptr;
-    WidgetSettingsFilter *panelFilter = nullptr;
+    WidgetRange* viewRange = nullptr;
+    WidgetDeveloper3D* viewDeveloper = nullptr;
+    WidgetDeveloper3D7_7* viewDeveloper7_7 = nullptr;
+    WidgetDeveloper3D6_6* viewDeveloper6_6 = nullptr;
+    WidgetDeveloper3D5_5* viewDeveloper5_5 = nullptr;
+    WidgetDeveloper3D4_4* viewDeveloper4_4 = nullptr;
+    WidgetDeveloper3D3_3* viewDeveloper3_3 = nullptr;
+    WidgetDeveloper3D2_2* viewDeveloper2_2 = nullptr;
+    WidgetDeveloper3D1_1* viewDeveloper1_1 = nullptr;
+    WidgetFrame3D* viewFrame = nullptr;
+    WidgetSettingsIntegrationTime* panelIntegrationTime = nullptr;
+    WidgetSettingsModulation* panelModulation = nullptr;
+    WidgetSettingsFilter* panelFilter = nullptr;
     ErrorNumber_e lastError = ERROR_NONE;
 };
 

@@ -25,7 +25,7 @@ class WindowMain : public QMainWindow
     Q_OBJECT
 
 public:
-    WindowMain(ApplicationContext *context, bool cmd, bool calibration, bool bootloader, QWidget *parent = nullptr);
+    WindowMain(ApplicationContext* context, bool cmd, bool calibration, bool bootloader, QWidget* parent = nullptr);
     ~WindowMain() override;
 
     // The last configuration of the current product in the temporary directory.
@@ -50,22 +50,22 @@ private slots:
     void on_actionCalibration_triggered();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void identifyDevice();
     void storeGeometry();
     QString defaultConfigurationPath() const;
 
-    Ui::WindowMain *ui;
-    Settings *settings;
+    Ui::WindowMain* ui;
+    Settings* settings;
     bool cmd;
     bool calibration;
     bool bootloader;
-    ComLib::Communication *device;
+    ComLib::Communication* device;
     SettingsManager manager;
     DeviceManager deviceManager;
-    WidgetView *pageView = nullptr;
+    WidgetView* pageView = nullptr;
 };
 
 #endif

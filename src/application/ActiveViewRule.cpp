@@ -2,7 +2,7 @@
 
 namespace ActiveViewRule {
 
-bool operator==(const Choice &a, const Choice &b)
+bool operator==(const Choice& a, const Choice& b)
 {
     return a.kind == b.kind && a.gridSize == b.gridSize;
 }

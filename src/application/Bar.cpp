@@ -16,13 +16,11 @@ void color(const Qwt3D::RGBA& c)
 
 }
 
-Bar::Bar()
-    : Bar(0, 1)
+Bar::Bar() : Bar(0, 1)
 {
 }
 
-Bar::Bar(double radiusFactor, double level)
-    : level(level), radiusFactor(radiusFactor)
+Bar::Bar(double radiusFactor, double level) : level(level), radiusFactor(radiusFactor)
 {
     plot = nullptr;
 }
@@ -64,37 +62,71 @@ void Bar::draw(const Qwt3D::Triple& p)
 
     glBegin(GL_QUADS);
     color(bottom);
-    vertex(x - d, y - d, f); vertex(x + d, y - d, f); vertex(x + d, y + d, f); vertex(x - d, y + d, f);
+    vertex(x - d, y - d, f);
+    vertex(x + d, y - d, f);
+    vertex(x + d, y + d, f);
+    vertex(x - d, y + d, f);
     color(top);
-    vertex(x - d, y - d, z); vertex(x + d, y - d, z); vertex(x + d, y + d, z); vertex(x - d, y + d, z);
+    vertex(x - d, y - d, z);
+    vertex(x + d, y - d, z);
+    vertex(x + d, y + d, z);
+    vertex(x - d, y + d, z);
 
-    color(bottom); vertex(x - d, y - d, f); vertex(x + d, y - d, f);
-    color(top); vertex(x + d, y - d, z); vertex(x - d, y - d, z);
-    color(bottom); vertex(x - d, y + d, f); vertex(x + d, y + d, f);
-    color(top); vertex(x + d, y + d, z); vertex(x - d, y + d, z);
-    color(bottom); vertex(x - d, y - d, f); vertex(x - d, y + d, f);
-    color(top); vertex(x - d, y + d, z); vertex(x - d, y - d, z);
-    color(bottom); vertex(x + d, y - d, f); vertex(x + d, y + d, f);
-    color(top); vertex(x + d, y + d, z); vertex(x + d, y - d, z);
+    color(bottom);
+    vertex(x - d, y - d, f);
+    vertex(x + d, y - d, f);
+    color(top);
+    vertex(x + d, y - d, z);
+    vertex(x - d, y - d, z);
+    color(bottom);
+    vertex(x - d, y + d, f);
+    vertex(x + d, y + d, f);
+    color(top);
+    vertex(x + d, y + d, z);
+    vertex(x - d, y + d, z);
+    color(bottom);
+    vertex(x - d, y - d, f);
+    vertex(x - d, y + d, f);
+    color(top);
+    vertex(x - d, y + d, z);
+    vertex(x - d, y - d, z);
+    color(bottom);
+    vertex(x + d, y - d, f);
+    vertex(x + d, y + d, f);
+    color(top);
+    vertex(x + d, y + d, z);
+    vertex(x + d, y - d, z);
     glEnd();
 
     glColor3d(0, 0, 0);
     glBegin(GL_LINES);
     // the four edges along x
-    vertex(x - d, y - d, f); vertex(x + d, y - d, f);
-    vertex(x - d, y - d, z); vertex(x + d, y - d, z);
-    vertex(x - d, y + d, z); vertex(x + d, y + d, z);
-    vertex(x - d, y + d, f); vertex(x + d, y + d, f);
+    vertex(x - d, y - d, f);
+    vertex(x + d, y - d, f);
+    vertex(x - d, y - d, z);
+    vertex(x + d, y - d, z);
+    vertex(x - d, y + d, z);
+    vertex(x + d, y + d, z);
+    vertex(x - d, y + d, f);
+    vertex(x + d, y + d, f);
     // the four edges along y
-    vertex(x - d, y - d, f); vertex(x - d, y + d, f);
-    vertex(x + d, y - d, f); vertex(x + d, y + d, f);
-    vertex(x + d, y - d, z); vertex(x + d, y + d, z);
-    vertex(x - d, y - d, z); vertex(x - d, y + d, z);
+    vertex(x - d, y - d, f);
+    vertex(x - d, y + d, f);
+    vertex(x + d, y - d, f);
+    vertex(x + d, y + d, f);
+    vertex(x + d, y - d, z);
+    vertex(x + d, y + d, z);
+    vertex(x - d, y - d, z);
+    vertex(x - d, y + d, z);
     // the four vertical edges
-    vertex(x - d, y - d, f); vertex(x - d, y - d, z);
-    vertex(x + d, y - d, f); vertex(x + d, y - d, z);
-    vertex(x + d, y + d, f); vertex(x + d, y + d, z);
-    vertex(x - d, y + d, f); vertex(x - d, y + d, z);
+    vertex(x - d, y - d, f);
+    vertex(x - d, y - d, z);
+    vertex(x + d, y - d, f);
+    vertex(x + d, y - d, z);
+    vertex(x + d, y + d, f);
+    vertex(x + d, y + d, z);
+    vertex(x - d, y + d, f);
+    vertex(x - d, y + d, z);
     glEnd();
 }
 
@@ -108,15 +140,22 @@ void drawPinLabel(const Qwt3D::Triple& pos, double w, double h)
 
     glColor3d(1, 1, 1);
     glBegin(GL_QUADS);
-    vertex(x - w, y, bottom); vertex(x + w, y, bottom); vertex(x + w, y, top); vertex(x - w, y, top);
+    vertex(x - w, y, bottom);
+    vertex(x + w, y, bottom);
+    vertex(x + w, y, top);
+    vertex(x - w, y, top);
     glEnd();
 
     glColor3d(0.4, 0, 0);
     glBegin(GL_LINE_LOOP);
-    vertex(x - w, y, bottom); vertex(x + w, y, bottom); vertex(x + w, y, top); vertex(x - w, y, top);
+    vertex(x - w, y, bottom);
+    vertex(x + w, y, bottom);
+    vertex(x + w, y, top);
+    vertex(x - w, y, top);
     glEnd();
 
     glBegin(GL_LINES);
-    vertex(x, y, z); vertex(x, y, bottom);
+    vertex(x, y, z);
+    vertex(x, y, bottom);
     glEnd();
 }

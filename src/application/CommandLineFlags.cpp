@@ -1,6 +1,6 @@
 #include "CommandLineFlags.h"
 
-CommandLineFlags CommandLineFlags::fromArguments(const QStringList &arguments)
+CommandLineFlags CommandLineFlags::fromArguments(const QStringList& arguments)
 {
     static const QStringList words = {"cmd", "calibration", "bootloader"};
     const int given = qMin(arguments.size() - 1, words.size());

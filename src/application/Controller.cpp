@@ -4,8 +4,7 @@
 
 #include <QDebug>
 
-Controller::Controller(ApplicationContext *context)
-    : settings(&context->settings)
+Controller::Controller(ApplicationContext* context) : settings(&context->settings)
 {
 }
 

@@ -4,10 +4,8 @@
 
 #include <QDebug>
 
-ControllerFilter::ControllerFilter(ApplicationContext *context)
-    : settings(&context->settings)
-    , device(&context->device)
-    , controller(context)
+ControllerFilter::ControllerFilter(ApplicationContext* context)
+    : settings(&context->settings), device(&context->device), controller(context)
 {
 }
 

@@ -4,10 +4,8 @@
 
 #include <QDebug>
 
-ControllerIntegrationTime::ControllerIntegrationTime(ApplicationContext *context)
-    : settings(&context->settings)
-    , device(&context->device)
-    , controller(context)
+ControllerIntegrationTime::ControllerIntegrationTime(ApplicationContext* context)
+    : settings(&context->settings), device(&context->device), controller(context)
 {
 }
 

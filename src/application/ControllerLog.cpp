@@ -2,8 +2,7 @@
 
 #include <QDebug>
 
-ControllerLog::ControllerLog(ApplicationContext *context)
-    : controller(context)
+ControllerLog::ControllerLog(ApplicationContext* context) : controller(context)
 {
 }
 

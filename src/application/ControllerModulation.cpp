@@ -4,10 +4,8 @@
 
 #include <QDebug>
 
-ControllerModulation::ControllerModulation(ApplicationContext *context)
-    : settings(&context->settings)
-    , device(&context->device)
-    , controller(context)
+ControllerModulation::ControllerModulation(ApplicationContext* context)
+    : settings(&context->settings), device(&context->device), controller(context)
 {
 }
 

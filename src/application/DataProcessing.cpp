@@ -25,10 +25,8 @@ uint32_t quadrantMean(const DataProcessing::Grid& grid, int firstColumn, int fir
 }
 
 DataProcessing::DataProcessing(QObject* parent)
-    : QObject(parent),
-      previousColumn(std::numeric_limits<double>::quiet_NaN()),
-      previousRow(std::numeric_limits<double>::quiet_NaN()),
-      previousDepth(std::numeric_limits<double>::quiet_NaN())
+    : QObject(parent), previousColumn(std::numeric_limits<double>::quiet_NaN()),
+      previousRow(std::numeric_limits<double>::quiet_NaN()), previousDepth(std::numeric_limits<double>::quiet_NaN())
 {
 }
 
@@ -76,8 +74,8 @@ int DataProcessing::decide(double dx, double dy, double dz)
     return GestureNone;
 }
 
-void DataProcessing::computeCentroid(const Grid& grid, double& column, double& row, double& mean,
-                                     uint32_t low, uint32_t high)
+void DataProcessing::computeCentroid(const Grid& grid, double& column, double& row, double& mean, uint32_t low,
+                                     uint32_t high)
 {
     double count = 0;
     double columnSum = 0;

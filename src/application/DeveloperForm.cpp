@@ -124,11 +124,11 @@ void DeveloperForm::setupUi(QWidget* window, const char* className, int gridSize
     tableWidgetDistance->setSelectionMode(QAbstractItemView::SingleSelection);
     gridLayout_3->addWidget(tableWidgetDistance, 1, 1);
 
-    const Controls distance = newControls(window,
-                                          {"gridLayout_2", "groupBoxDistance", "rbDistanceColumns", "rbDistanceSurface",
-                                           "horizontalLayout", "lGraphSettings", "lMinDistance", "sbMinDistance",
-                                           "lMaxDistance", "sbMaxDistance"},
-                                          150);
+    const Controls distance =
+        newControls(window,
+                    {"gridLayout_2", "groupBoxDistance", "rbDistanceColumns", "rbDistanceSurface", "horizontalLayout",
+                     "lGraphSettings", "lMinDistance", "sbMinDistance", "lMaxDistance", "sbMaxDistance"},
+                    150);
     gridLayout_2 = distance.grid;
     groupBoxDistance = distance.group;
     rbDistanceColumns = distance.bars;

@@ -2,8 +2,7 @@
 
 #include "ApplicationContext.h"
 
-DeviceManager::DeviceManager(ApplicationContext *context)
-    : context(context)
+DeviceManager::DeviceManager(ApplicationContext* context) : context(context)
 {
 }
 

@@ -12,11 +12,8 @@
 #include <QSplashScreen>
 #include <QTimer>
 
-DialogConnect::DialogConnect(ApplicationContext *context, QWidget *parent)
-    : QDialog(parent)
-    , ui(new Ui::DialogConnect)
-    , settings(&context->settings)
-    , device(&context->device)
+DialogConnect::DialogConnect(ApplicationContext* context, QWidget* parent)
+    : QDialog(parent), ui(new Ui::DialogConnect), settings(&context->settings), device(&context->device)
 {
     ui->setupUi(this);
     ui->lMessage->setText("Please select the device to connect");
@@ -62,8 +59,8 @@ bool DialogConnect::loadBootloader()
 {
     bootloaderPath = settings->bootloaderPath();
     if (bootloaderPath.isEmpty())
-        bootloaderPath = QFileDialog::getOpenFileName(this, tr("Open Bootloader"), "../bootloader",
-                                                      tr("Binary Files (*.hex)"));
+        bootloaderPath =
+            QFileDialog::getOpenFileName(this, tr("Open Bootloader"), "../bootloader", tr("Binary Files (*.hex)"));
     if (bootloaderPath.isEmpty())
         return false;
     settings->setBootloaderPath(bootloaderPath);
@@ -73,14 +70,14 @@ bool DialogConnect::loadBootloader()
     return runBootloaderTool(splash);
 }
 
-void DialogConnect::setToolLimits(const StLinkTool::Limits &limits)
+void DialogConnect::setToolLimits(const StLinkTool::Limits& limits)
 {
     toolLimits = limits;
 }
 
-bool DialogConnect::runBootloaderTool(QSplashScreen &splash)
+bool DialogConnect::runBootloaderTool(QSplashScreen& splash)
 {
-    auto *process = new QProcess(this);
+    auto* process = new QProcess(this);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->start(StLinkTool::programName(), StLinkTool::loadArguments(bootloaderPath));
 
@@ -101,7 +98,7 @@ bool DialogConnect::runBootloaderTool(QSplashScreen &splash)
     return finished;
 }
 
-void DialogConnect::showMessage(int type, const QString &message, const QString &title, QSplashScreen *splash)
+void DialogConnect::showMessage(int type, const QString& message, const QString& title, QSplashScreen* splash)
 {
     DialogOK dialog(type, message);
     dialog.setWindowTitle(title);

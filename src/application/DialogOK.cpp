@@ -5,9 +5,7 @@
 #include <QDebug>
 #include <QPixmap>
 
-DialogOK::DialogOK(int type, const QString &message, QWidget *parent)
-    : QDialog(parent)
-    , ui(new Ui::DialogOK)
+DialogOK::DialogOK(int type, const QString& message, QWidget* parent) : QDialog(parent), ui(new Ui::DialogOK)
 {
     ui->setupUi(this);
     const QPixmap pictures[] = {QPixmap(":/icons/images/icons/successful.png"),

@@ -4,9 +4,8 @@
 
 #include <QDebug>
 
-DialogYesNo::DialogYesNo(const QString &message, QWidget *parent)
-    : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
-    , ui(new Ui::DialogYesNo)
+DialogYesNo::DialogYesNo(const QString& message, QWidget* parent)
+    : QDialog(parent, Qt::WindowTitleHint | Qt::WindowSystemMenuHint), ui(new Ui::DialogYesNo)
 {
     ui->setupUi(this);
     ui->lMessage->setText(message);

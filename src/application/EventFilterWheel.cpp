@@ -2,12 +2,11 @@
 
 #include <QEvent>
 
-EventFilterWheel::EventFilterWheel(QObject *parent)
-    : QObject(parent)
+EventFilterWheel::EventFilterWheel(QObject* parent) : QObject(parent)
 {
 }
 
-bool EventFilterWheel::eventFilter(QObject *watched, QEvent *event)
+bool EventFilterWheel::eventFilter(QObject* watched, QEvent* event)
 {
     Q_UNUSED(watched)
     if (event->type() != QEvent::Wheel)

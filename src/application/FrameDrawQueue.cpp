@@ -86,8 +86,8 @@ void FrameDrawQueue::setMinimumDrawInterval(View* view, int msecs)
 
 bool FrameDrawQueue::isDue(const Entry& entry) const
 {
-    return entry.view->hasNewFrame()
-        && (!entry.sinceDraw.isValid() || entry.sinceDraw.elapsed() >= entry.minimumDrawIntervalMs);
+    return entry.view->hasNewFrame() &&
+        (!entry.sinceDraw.isValid() || entry.sinceDraw.elapsed() >= entry.minimumDrawIntervalMs);
 }
 
 void FrameDrawQueue::draw(Entry& entry, bool inLoop)
@@ -117,7 +117,8 @@ void FrameDrawQueue::drawNextInTurn()
         keptPictureTimer->start();
         return;
     }
-    const bool anyNew = std::any_of(entries.begin(), entries.end(), [](const Entry& e) { return e.view->hasNewFrame(); });
+    const bool anyNew =
+        std::any_of(entries.begin(), entries.end(), [](const Entry& e) { return e.view->hasNewFrame(); });
     if (!anyNew)
         restTimer->stop();
 }

@@ -2,8 +2,7 @@
 
 #include <QDebug>
 
-FunctionDistance::FunctionDistance(double** grid, Qwt3D::SurfacePlot* plot)
-    : Qwt3D::Function(plot), grid(grid)
+FunctionDistance::FunctionDistance(double** grid, Qwt3D::SurfacePlot* plot) : Qwt3D::Function(plot), grid(grid)
 {
 }
 

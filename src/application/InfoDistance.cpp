@@ -15,14 +15,12 @@ const QString Unavailable = QStringLiteral("N/A");
 }
 
 InfoDistance::InfoDistance(QWidget* parent)
-    : QWidget(parent)
-    , ui(new Ui_InfoDistance)
-    , distanceStatistics(StatisticsWindow)
-    , amplitudeStatistics(StatisticsWindow)
+    : QWidget(parent), ui(new Ui_InfoDistance), distanceStatistics(StatisticsWindow),
+      amplitudeStatistics(StatisticsWindow)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::WindowTitleHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::WindowTitleHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                   Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     frameRateTimer.start();
     ui->lSpeed->hide();

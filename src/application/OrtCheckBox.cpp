@@ -2,8 +2,7 @@
 
 #include <QDebug>
 
-OrtCheckBox::OrtCheckBox(QWidget *parent)
-    : QCheckBox(parent)
+OrtCheckBox::OrtCheckBox(QWidget* parent) : QCheckBox(parent)
 {
     setFocusPolicy(Qt::TabFocus);
 }

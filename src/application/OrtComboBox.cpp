@@ -4,9 +4,7 @@
 
 #include <QDebug>
 
-OrtComboBox::OrtComboBox(QWidget *parent)
-    : QComboBox(parent)
-    , wheelFilter(new EventFilterWheel)
+OrtComboBox::OrtComboBox(QWidget* parent) : QComboBox(parent), wheelFilter(new EventFilterWheel)
 {
     installEventFilter(wheelFilter.get());
     setFocusPolicy(Qt::TabFocus);

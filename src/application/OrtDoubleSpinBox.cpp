@@ -4,9 +4,7 @@
 
 #include <QDebug>
 
-OrtDoubleSpinBox::OrtDoubleSpinBox(QWidget *parent)
-    : QDoubleSpinBox(parent)
-    , wheelFilter(new EventFilterWheel)
+OrtDoubleSpinBox::OrtDoubleSpinBox(QWidget* parent) : QDoubleSpinBox(parent), wheelFilter(new EventFilterWheel)
 {
     installEventFilter(wheelFilter.get());
     setFocusPolicy(Qt::StrongFocus);

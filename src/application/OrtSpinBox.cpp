@@ -4,9 +4,7 @@
 
 #include <QDebug>
 
-OrtSpinBox::OrtSpinBox(QWidget *parent)
-    : QSpinBox(parent)
-    , wheelFilter(new EventFilterWheel)
+OrtSpinBox::OrtSpinBox(QWidget* parent) : QSpinBox(parent), wheelFilter(new EventFilterWheel)
 {
     installEventFilter(wheelFilter.get());
     setFocusPolicy(Qt::StrongFocus);

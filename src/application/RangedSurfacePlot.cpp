@@ -37,9 +37,9 @@ void drawCourierUnsmoothed()
     if (family.isEmpty())
         return;
     const QByteArray rule = "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
-                            "<match target=\"font\"><test name=\"family\"><string>"
-        + QString::fromUtf8(family).toHtmlEscaped().toUtf8()
-        + "</string></test><edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit></match></fontconfig>";
+                            "<match target=\"font\"><test name=\"family\"><string>" +
+        QString::fromUtf8(family).toHtmlEscaped().toUtf8() +
+        "</string></test><edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit></match></fontconfig>";
     FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(rule.constData()), FcFalse);
 }
 

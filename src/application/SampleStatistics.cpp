@@ -4,8 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-SampleStatistics::SampleStatistics(int windowSize)
-    : windowSize(windowSize)
+SampleStatistics::SampleStatistics(int windowSize) : windowSize(windowSize)
 {
 }
 

@@ -15,8 +15,7 @@ double distanceToInch(unsigned int value)
     return value / 10.0 * 0.0393701;
 }
 
-Settings::Settings(QObject *parent)
-    : QObject(parent)
+Settings::Settings(QObject* parent) : QObject(parent)
 {
 }
 
@@ -45,7 +44,7 @@ QString Settings::bootloaderPath() const
     return mBootloaderPath;
 }
 
-void Settings::setBootloaderPath(const QString &path)
+void Settings::setBootloaderPath(const QString& path)
 {
     mBootloaderPath = path;
 }
@@ -55,7 +54,7 @@ QString Settings::firmwarePath() const
     return mFirmwarePath;
 }
 
-void Settings::setFirmwarePath(const QString &path)
+void Settings::setFirmwarePath(const QString& path)
 {
     mFirmwarePath = path;
 }
@@ -365,8 +364,8 @@ QString Settings::firmwareVersion() const
 
 QString Settings::systemInfo() const
 {
-    return guiVersion() + QStringLiteral("  ") + firmwareVersion() + QStringLiteral("\n\n Wafer ID: ")
-        + QString::number(mWaferId) + QStringLiteral("  Chip ID: ") + QString::number(mChipId);
+    return guiVersion() + QStringLiteral("  ") + firmwareVersion() + QStringLiteral("\n\n Wafer ID: ") +
+        QString::number(mWaferId) + QStringLiteral("  Chip ID: ") + QString::number(mChipId);
 }
 
 void Settings::notifyConfigLoaded()

@@ -1,7 +1,6 @@
 #include "SettingsDistance.h"
 
-SettingsDistance::SettingsDistance(QObject *parent)
-    : QObject(parent)
+SettingsDistance::SettingsDistance(QObject* parent) : QObject(parent)
 {
 }
 

@@ -2,8 +2,7 @@
 
 #include "Settings.h"
 
-SettingsFilter::SettingsFilter(QObject *parent)
-    : QObject(parent)
+SettingsFilter::SettingsFilter(QObject* parent) : QObject(parent)
 {
 }
 

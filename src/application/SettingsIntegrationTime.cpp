@@ -1,7 +1,6 @@
 #include "SettingsIntegrationTime.h"
 
-SettingsIntegrationTime::SettingsIntegrationTime(QObject *parent)
-    : QObject(parent)
+SettingsIntegrationTime::SettingsIntegrationTime(QObject* parent) : QObject(parent)
 {
 }
 

@@ -1,7 +1,6 @@
 #include "SettingsLogging.h"
 
-SettingsLogging::SettingsLogging(QObject *parent)
-    : QObject(parent)
+SettingsLogging::SettingsLogging(QObject* parent) : QObject(parent)
 {
 }
 
@@ -60,7 +59,7 @@ QString SettingsLogging::path() const
     return mPath;
 }
 
-void SettingsLogging::setPath(const QString &value)
+void SettingsLogging::setPath(const QString& value)
 {
     mPath = value;
 }
@@ -70,7 +69,7 @@ QString SettingsLogging::fileName() const
     return mFileName;
 }
 
-void SettingsLogging::setFileName(const QString &value)
+void SettingsLogging::setFileName(const QString& value)
 {
     mFileName = value;
 }

@@ -23,14 +23,14 @@ constexpr qint64 maxConfigFileSize = 1024 * 1024;
 constexpr int maxEntityExpansion = 4096;
 
 // The temporary directory is shared with other users: files there get the stricter rules.
-bool isInSharedTemporaryDirectory(const QString &fileName)
+bool isInSharedTemporaryDirectory(const QString& fileName)
 {
     return QFileInfo(fileName).absoluteDir() == QDir(QDir::tempPath());
 }
 
 // Only regular files of bounded size; in the shared temporary directory also no symlink and
 // nothing another user planted there.
-bool openForReading(QFile &file, const QString &fileName)
+bool openForReading(QFile& file, const QString& fileName)
 {
     if (fileName.startsWith(QLatin1Char(':'))) {
         file.setFileName(fileName);
@@ -42,8 +42,8 @@ bool openForReading(QFile &file, const QString &fileName)
     if (fd < 0)
         return false;
     struct stat status;
-    const bool acceptable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= maxConfigFileSize
-        && (!shared || status.st_uid == ::geteuid());
+    const bool acceptable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_size <= maxConfigFileSize && (!shared || status.st_uid == ::geteuid());
     if (!acceptable || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;
@@ -56,26 +56,26 @@ QString switchText(bool on)
     return on ? QStringLiteral("on") : QStringLiteral("off");
 }
 
-void writeKey(QXmlStreamWriter &xml, const QString &key, const QString &child, const QString &text)
+void writeKey(QXmlStreamWriter& xml, const QString& key, const QString& child, const QString& text)
 {
     xml.writeStartElement(key);
     xml.writeTextElement(child, text);
     xml.writeEndElement();
 }
 
-void writeInt(QXmlStreamWriter &xml, const QString &key, int value)
+void writeInt(QXmlStreamWriter& xml, const QString& key, int value)
 {
     writeKey(xml, key, QStringLiteral("value"), QString::number(value, 10));
 }
 
-void writeSwitch(QXmlStreamWriter &xml, const QString &key, bool on)
+void writeSwitch(QXmlStreamWriter& xml, const QString& key, bool on)
 {
     writeKey(xml, key, QStringLiteral("state"), switchText(on));
 }
 
 // Reads the text of the key's child element and leaves the reader on the key's end tag.
 // False for a key without child or a child that could not be read whole.
-bool readChildText(QXmlStreamReader &xml, QString &text)
+bool readChildText(QXmlStreamReader& xml, QString& text)
 {
     if (!xml.readNextStartElement())
         return false;
@@ -89,39 +89,33 @@ bool readChildText(QXmlStreamReader &xml, QString &text)
 class KeyReader
 {
 public:
-    KeyReader(QXmlStreamReader &xml, const QString &currentElement)
-        : xml(xml)
-        , currentElement(currentElement)
-    {
-    }
+    KeyReader(QXmlStreamReader& xml, const QString& currentElement) : xml(xml), currentElement(currentElement) { }
 
-    void text(const QString &key, const std::function<void(const QString &)> &apply)
+    void text(const QString& key, const std::function<void(const QString&)>& apply)
     {
         QString value;
         if (xml.isStartElement() && currentElement == key && readChildText(xml, value))
             apply(value);
     }
 
-    void integer(const QString &key, const std::function<void(int)> &apply)
+    void integer(const QString& key, const std::function<void(int)>& apply)
     {
-        text(key, [&apply](const QString &value) { apply(value.toInt()); });
+        text(key, [&apply](const QString& value) { apply(value.toInt()); });
     }
 
-    void onOff(const QString &key, const std::function<void(bool)> &apply)
+    void onOff(const QString& key, const std::function<void(bool)>& apply)
     {
-        text(key, [&apply](const QString &value) { apply(value == QLatin1String("on")); });
+        text(key, [&apply](const QString& value) { apply(value == QLatin1String("on")); });
     }
 
 private:
-    QXmlStreamReader &xml;
-    const QString &currentElement;
+    QXmlStreamReader& xml;
+    const QString& currentElement;
 };
 
 } // namespace
 
-SettingsManager::SettingsManager(ApplicationContext *context, QObject *parent)
-    : QObject(parent)
-    , set(context->settings)
+SettingsManager::SettingsManager(ApplicationContext* context, QObject* parent) : QObject(parent), set(context->settings)
 {
 }
 
@@ -130,7 +124,7 @@ SettingsManager::~SettingsManager()
     qDebug() << "***SettingsManager destroyed";
 }
 
-void SettingsManager::saveConfig(const QString &fileName)
+void SettingsManager::saveConfig(const QString& fileName)
 {
     const bool shared = isInSharedTemporaryDirectory(fileName);
     if (shared && QFileInfo(fileName).isSymLink()) {
@@ -166,7 +160,7 @@ void SettingsManager::saveConfig(const QString &fileName)
         qWarning() << "saveConfig: cannot write" << fileName << file.errorString();
 }
 
-bool SettingsManager::loadConfig(const QString &filename)
+bool SettingsManager::loadConfig(const QString& filename)
 {
     qDebug() << "loadConfig(QString filename): " << filename;
     QFile file;
@@ -199,9 +193,9 @@ bool SettingsManager::loadConfig(const QString &filename)
     return true;
 }
 
-void SettingsManager::writeWindows(QXmlStreamWriter &xml)
+void SettingsManager::writeWindows(QXmlStreamWriter& xml)
 {
-    const SettingsWindows &w = set.windows;
+    const SettingsWindows& w = set.windows;
     writeInt(xml, QStringLiteral("windPosX"), w.posX());
     writeInt(xml, QStringLiteral("windPosY"), w.posY());
     writeInt(xml, QStringLiteral("windWidth"), w.width());
@@ -220,26 +214,26 @@ void SettingsManager::writeWindows(QXmlStreamWriter &xml)
     writeInt(xml, QStringLiteral("windDeveloperHeight"), w.developerHeight());
 }
 
-void SettingsManager::writeDeveloper(QXmlStreamWriter &xml)
+void SettingsManager::writeDeveloper(QXmlStreamWriter& xml)
 {
     writeSwitch(xml, QStringLiteral("is_developer"), set.isDeveloper());
 }
 
-void SettingsManager::writeIntegrationTime(QXmlStreamWriter &xml)
+void SettingsManager::writeIntegrationTime(QXmlStreamWriter& xml)
 {
     writeSwitch(xml, QStringLiteral("is_automaticIT"), set.intTime.isAutomatic());
     writeInt(xml, QStringLiteral("integration_TOF"), set.intTime.integrationTime());
 }
 
-void SettingsManager::writeModulation(QXmlStreamWriter &xml)
+void SettingsManager::writeModulation(QXmlStreamWriter& xml)
 {
     writeKey(xml, QStringLiteral("modulation_frequency_index"), QStringLiteral("index"),
              QString::number(set.modulation.frequencyIndex(), 10));
 }
 
-void SettingsManager::writeLogging(QXmlStreamWriter &xml)
+void SettingsManager::writeLogging(QXmlStreamWriter& xml)
 {
-    const SettingsLogging &l = set.logging;
+    const SettingsLogging& l = set.logging;
     writeKey(xml, QStringLiteral("log_path"), QStringLiteral("value"), l.path());
     writeKey(xml, QStringLiteral("log_filename"), QStringLiteral("value"), l.fileName());
     writeInt(xml, QStringLiteral("log_numberOfPictures"), l.numberOfPictures());
@@ -249,7 +243,7 @@ void SettingsManager::writeLogging(QXmlStreamWriter &xml)
     writeSwitch(xml, QStringLiteral("log_PNG"), l.isLogPng());
 }
 
-void SettingsManager::writeDistance(QXmlStreamWriter &xml)
+void SettingsManager::writeDistance(QXmlStreamWriter& xml)
 {
     writeInt(xml, QStringLiteral("minDistance"), set.dist.minDistance());
     writeInt(xml, QStringLiteral("maxDistance"), set.dist.maxDistance());
@@ -257,7 +251,7 @@ void SettingsManager::writeDistance(QXmlStreamWriter &xml)
     writeInt(xml, QStringLiteral("maxAmplitude"), set.dist.maxAmplitude());
 }
 
-void SettingsManager::writeFilter(QXmlStreamWriter &xml)
+void SettingsManager::writeFilter(QXmlStreamWriter& xml)
 {
     writeInt(xml, QStringLiteral("filter_min_amplitude"), set.filter.minAmplitude());
     writeInt(xml, QStringLiteral("filter_factor"), set.filter.factor());
@@ -265,7 +259,7 @@ void SettingsManager::writeFilter(QXmlStreamWriter &xml)
     writeSwitch(xml, QStringLiteral("is_enabled_filter"), set.filter.isEnabled());
 }
 
-void SettingsManager::writeCalibration(QXmlStreamWriter &xml)
+void SettingsManager::writeCalibration(QXmlStreamWriter& xml)
 {
     writeInt(xml, QStringLiteral("calibration_offset"), set.calibrationOffset());
     writeInt(xml, QStringLiteral("calibration_number_frames"), set.calibrationNumberFrames());
@@ -273,7 +267,7 @@ void SettingsManager::writeCalibration(QXmlStreamWriter &xml)
     writeSwitch(xml, QStringLiteral("calibration_control_temperature"), set.isCalibrationControlTemperature());
 }
 
-void SettingsManager::writeIntegrationLimits(QXmlStreamWriter &xml)
+void SettingsManager::writeIntegrationLimits(QXmlStreamWriter& xml)
 {
     writeInt(xml, QStringLiteral("int_time_frame_min"), set.intTimeFrameMin());
     writeInt(xml, QStringLiteral("int_time_frame_max"), set.intTimeFrameMax());
@@ -283,9 +277,9 @@ void SettingsManager::writeIntegrationLimits(QXmlStreamWriter &xml)
     writeInt(xml, QStringLiteral("amp_diff_frame_max"), set.ampDiffFrameMax());
 }
 
-void SettingsManager::readWindows(QXmlStreamReader &xml)
+void SettingsManager::readWindows(QXmlStreamReader& xml)
 {
-    SettingsWindows &w = set.windows;
+    SettingsWindows& w = set.windows;
     KeyReader key(xml, currentElement);
     key.integer(QStringLiteral("windPosX"), [&w](int v) { w.setPosX(v); });
     key.integer(QStringLiteral("windPosY"), [&w](int v) { w.setPosY(v); });
@@ -305,22 +299,22 @@ void SettingsManager::readWindows(QXmlStreamReader &xml)
     key.integer(QStringLiteral("windDeveloperHeight"), [&w](int v) { w.setDeveloperHeight(v); });
 }
 
-void SettingsManager::readDeveloper(QXmlStreamReader &xml)
+void SettingsManager::readDeveloper(QXmlStreamReader& xml)
 {
     KeyReader(xml, currentElement).onOff(QStringLiteral("is_developer"), [this](bool on) { set.setDeveloper(on); });
 }
 
-void SettingsManager::readIntegrationTime(QXmlStreamReader &xml)
+void SettingsManager::readIntegrationTime(QXmlStreamReader& xml)
 {
-    SettingsIntegrationTime &t = set.intTime;
+    SettingsIntegrationTime& t = set.intTime;
     KeyReader key(xml, currentElement);
     key.onOff(QStringLiteral("is_automaticIT"), [&t](bool on) { t.setAutomatic(on); });
     key.integer(QStringLiteral("integration_TOF"), [&t](int v) { t.setIntegrationTime(v); });
 }
 
-void SettingsManager::readModulation(QXmlStreamReader &xml)
+void SettingsManager::readModulation(QXmlStreamReader& xml)
 {
-    SettingsModulation &m = set.modulation;
+    SettingsModulation& m = set.modulation;
     // Stepping through 0 and 1 makes the listeners see a change even when the index stays.
     KeyReader(xml, currentElement).integer(QStringLiteral("modulation_frequency_index"), [&m](int index) {
         m.setFrequencyIndex(0);
@@ -329,12 +323,12 @@ void SettingsManager::readModulation(QXmlStreamReader &xml)
     });
 }
 
-void SettingsManager::readLogging(QXmlStreamReader &xml)
+void SettingsManager::readLogging(QXmlStreamReader& xml)
 {
-    SettingsLogging &l = set.logging;
+    SettingsLogging& l = set.logging;
     KeyReader key(xml, currentElement);
-    key.text(QStringLiteral("log_path"), [&l](const QString &v) { l.setPath(v); });
-    key.text(QStringLiteral("log_filename"), [&l](const QString &v) { l.setFileName(v); });
+    key.text(QStringLiteral("log_path"), [&l](const QString& v) { l.setPath(v); });
+    key.text(QStringLiteral("log_filename"), [&l](const QString& v) { l.setFileName(v); });
     key.integer(QStringLiteral("log_numberOfPictures"), [&l](int v) { l.setNumberOfPictures(v); });
     key.onOff(QStringLiteral("log_Amplitude"), [&l](bool on) { l.setLogAmplitude(on); });
     key.onOff(QStringLiteral("log_Distance"), [&l](bool on) { l.setLogDistance(on); });
@@ -342,9 +336,9 @@ void SettingsManager::readLogging(QXmlStreamReader &xml)
     key.onOff(QStringLiteral("log_PNG"), [&l](bool on) { l.setLogPng(on); });
 }
 
-void SettingsManager::readDistance(QXmlStreamReader &xml)
+void SettingsManager::readDistance(QXmlStreamReader& xml)
 {
-    SettingsDistance &d = set.dist;
+    SettingsDistance& d = set.dist;
     KeyReader key(xml, currentElement);
     key.integer(QStringLiteral("minDistance"), [&d](int v) { d.setMinDistance(v); });
     key.integer(QStringLiteral("maxDistance"), [&d](int v) { d.setMaxDistance(v); });
@@ -355,9 +349,9 @@ void SettingsManager::readDistance(QXmlStreamReader &xml)
     key.integer(QStringLiteral("maxAmplitude"), [&d](int v) { d.setMaxAmplitude(v); });
 }
 
-void SettingsManager::readFilter(QXmlStreamReader &xml)
+void SettingsManager::readFilter(QXmlStreamReader& xml)
 {
-    SettingsFilter &f = set.filter;
+    SettingsFilter& f = set.filter;
     KeyReader key(xml, currentElement);
     key.integer(QStringLiteral("filter_min_amplitude"), [&f](int v) {
         f.setMinAmplitude(v);
@@ -372,7 +366,7 @@ void SettingsManager::readFilter(QXmlStreamReader &xml)
     });
 }
 
-void SettingsManager::readCalibration(QXmlStreamReader &xml)
+void SettingsManager::readCalibration(QXmlStreamReader& xml)
 {
     KeyReader key(xml, currentElement);
     key.integer(QStringLiteral("calibration_offset"), [this](int v) { set.setCalibrationOffset(v); });
@@ -382,7 +376,7 @@ void SettingsManager::readCalibration(QXmlStreamReader &xml)
               [this](bool on) { set.setCalibrationControlTemperature(on); });
 }
 
-void SettingsManager::readIntegrationLimits(QXmlStreamReader &xml)
+void SettingsManager::readIntegrationLimits(QXmlStreamReader& xml)
 {
     KeyReader key(xml, currentElement);
     key.integer(QStringLiteral("int_time_frame_min"), [this](int v) { set.setIntTimeFrameMin(v); });

@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-SettingsModulation::SettingsModulation(QObject *parent)
-    : QObject(parent)
+SettingsModulation::SettingsModulation(QObject* parent) : QObject(parent)
 {
 }
 
@@ -18,7 +17,7 @@ void SettingsModulation::setFrequencyIndex(int index)
     emit modulationFrequencyIndexChanged(index);
 }
 
-void SettingsModulation::addFrequency(const QString &name, int frequency)
+void SettingsModulation::addFrequency(const QString& name, int frequency)
 {
     mFrequencyList.push_back({name, frequency});
 }
@@ -26,7 +25,7 @@ void SettingsModulation::addFrequency(const QString &name, int frequency)
 std::vector<QString> SettingsModulation::frequencyNames() const
 {
     std::vector<QString> names;
-    for (const FrequencyEntry &entry : mFrequencyList)
+    for (const FrequencyEntry& entry : mFrequencyList)
         names.push_back(entry.name);
     return names;
 }
@@ -34,7 +33,7 @@ std::vector<QString> SettingsModulation::frequencyNames() const
 std::vector<int> SettingsModulation::frequencies() const
 {
     std::vector<int> values;
-    for (const FrequencyEntry &entry : mFrequencyList)
+    for (const FrequencyEntry& entry : mFrequencyList)
         values.push_back(entry.frequency);
     return values;
 }

@@ -1,6 +1,5 @@
 #include "SettingsWindows.h"
 
-SettingsWindows::SettingsWindows(QObject *parent)
-    : QObject(parent)
+SettingsWindows::SettingsWindows(QObject* parent) : QObject(parent)
 {
 }

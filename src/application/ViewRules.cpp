@@ -19,14 +19,10 @@ QString readoutText(uint32_t smoothedDistance)
 RangeReading rangeReading(uint32_t distance, uint32_t amplitude, uint32_t smoothedDistance, int filterMinAmplitude)
 {
     switch (distance) {
-    case SaturationCode:
-        return {QStringLiteral("Saturated"), -3, -3, smoothedDistance};
-    case AdcOverflowCode:
-        return {QStringLiteral("ADC overflow"), -2, -2, smoothedDistance};
-    case LowAmplitudeCode:
-        return {QStringLiteral("Low Amplitude"), -1, -1, smoothedDistance};
-    default:
-        break;
+    case SaturationCode: return {QStringLiteral("Saturated"), -3, -3, smoothedDistance};
+    case AdcOverflowCode: return {QStringLiteral("ADC overflow"), -2, -2, smoothedDistance};
+    case LowAmplitudeCode: return {QStringLiteral("Low Amplitude"), -1, -1, smoothedDistance};
+    default: break;
     }
     const uint32_t smoothed = smoothDistance(smoothedDistance, distance);
     if (filterMinAmplitude > static_cast<qint64>(amplitude))

@@ -43,11 +43,7 @@ WidgetDeveloper3D::WidgetDeveloper3D(Settings* settings, QWidget* parent)
 
 WidgetDeveloper3D::WidgetDeveloper3D(Settings* settings, QWidget* parent, int gridSize, const char* className,
                                      PlotFactory newPlot)
-    : QWidget(parent)
-    , FrameDrawQueue::View(settings)
-    , mGridSize(gridSize)
-    , ui(new DeveloperForm)
-    , settings(settings)
+    : QWidget(parent), FrameDrawQueue::View(settings), mGridSize(gridSize), ui(new DeveloperForm), settings(settings)
 {
     ui->setupUi(this, className, mGridSize);
     setWindowTitle(QStringLiteral("Kestrova TM5570 TOF Imager"));
@@ -416,8 +412,8 @@ void WidgetDeveloper3D::storeWindowGeometry()
 void WidgetDeveloper3D::configLoaded()
 {
     const SettingsWindows& windows = settings->windows;
-    if (windows.developerPosX() >= 0 && windows.developerPosY() >= 0 && windows.developerWidth() > 0
-        && windows.developerHeight() > 0)
+    if (windows.developerPosX() >= 0 && windows.developerPosY() >= 0 && windows.developerWidth() > 0 &&
+        windows.developerHeight() > 0)
         setGeometry(windows.developerPosX(), windows.developerPosY(), windows.developerWidth(),
                     windows.developerHeight());
 }

@@ -14,12 +14,8 @@ namespace {
 constexpr int arrowResetMs = 2000;
 
 const char* const arrowImagePaths[] = {
-    ":/images/images/arrows.png",
-    ":/images/images/arrow_left.png",
-    ":/images/images/arrow_right.png",
-    ":/images/images/arrow_front.png",
-    ":/images/images/arrow_back.png",
-    ":/images/images/arrow_up.png",
+    ":/images/images/arrows.png",      ":/images/images/arrow_left.png", ":/images/images/arrow_right.png",
+    ":/images/images/arrow_front.png", ":/images/images/arrow_back.png", ":/images/images/arrow_up.png",
     ":/images/images/arrow_down.png",
 };
 

@@ -66,20 +66,10 @@ WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent
 {
 }
 
-WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent, int gridSize,
-                                   const char* className)
-    : QWidget(parent),
-      FrameDrawQueue::View(settings),
-      mGridSize(gridSize),
-      className(className),
-      ui(new Ui_WidgetPointCloud),
-      settings(settings),
-      gridCells(gridSize * gridSize, 0.0),
-      gridColumns(gridSize),
-      grid(gridColumns.data()),
-      mode(mode),
-      lastValues(gridSize * gridSize, 0),
-      lastCount(gridSize * gridSize)
+WidgetPointCloud::WidgetPointCloud(Settings* settings, int mode, QWidget* parent, int gridSize, const char* className)
+    : QWidget(parent), FrameDrawQueue::View(settings), mGridSize(gridSize), className(className),
+      ui(new Ui_WidgetPointCloud), settings(settings), gridCells(gridSize * gridSize, 0.0), gridColumns(gridSize),
+      grid(gridColumns.data()), mode(mode), lastValues(gridSize * gridSize, 0), lastCount(gridSize * gridSize)
 {
     setObjectName(className);
     ui->setupUi(this);

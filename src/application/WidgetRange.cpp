@@ -46,14 +46,11 @@ bool changeSpacer(QSpacerItem* spacer, const QSize& size)
 }
 
 WidgetRange::WidgetRange(Settings* settings, QWidget* parent)
-    : QWidget(parent)
-    , FrameDrawQueue::View(settings)
-    , ui(new Ui_WidgetRange)
-    , settings(settings)
+    : QWidget(parent), FrameDrawQueue::View(settings), ui(new Ui_WidgetRange), settings(settings)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint |
+                   Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Kestrova TL5530 Linea "));
 
@@ -167,8 +164,8 @@ void WidgetRange::addSampleDistance(double value)
 
 void WidgetRange::addSampleAmplitude(double value)
 {
-    const ViewRules::AxisSpan span = ViewRules::withAmplitudeLimit(
-        ViewRules::withMinimumSpan(ViewRules::scrollSamples(amplitudeSamples, value)));
+    const ViewRules::AxisSpan span =
+        ViewRules::withAmplitudeLimit(ViewRules::withMinimumSpan(ViewRules::scrollSamples(amplitudeSamples, value)));
     amplitudeAxisMin = span.min;
     amplitudeAxisMax = span.max;
     if (settings->isPixelInfoShown())
@@ -219,10 +216,10 @@ void WidgetRange::updateView()
 
 void WidgetRange::setRangeFieldsVisible(bool visible)
 {
-    for (QWidget* field : {static_cast<QWidget*>(ui->lDistMin), static_cast<QWidget*>(ui->sbDistMin),
-                           static_cast<QWidget*>(ui->lDistMax), static_cast<QWidget*>(ui->sbDistMax),
-                           static_cast<QWidget*>(ui->lAmpMin), static_cast<QWidget*>(ui->sbAmpMin),
-                           static_cast<QWidget*>(ui->lAmpMax), static_cast<QWidget*>(ui->sbAmpMax)})
+    for (QWidget* field :
+         {static_cast<QWidget*>(ui->lDistMin), static_cast<QWidget*>(ui->sbDistMin),
+          static_cast<QWidget*>(ui->lDistMax), static_cast<QWidget*>(ui->sbDistMax), static_cast<QWidget*>(ui->lAmpMin),
+          static_cast<QWidget*>(ui->sbAmpMin), static_cast<QWidget*>(ui->lAmpMax), static_cast<QWidget*>(ui->sbAmpMax)})
         field->setVisible(visible);
 }
 
@@ -234,7 +231,7 @@ void WidgetRange::setControlsVisible(bool visible)
 
     const auto spacerSize = [visible](int width) { return visible ? QSize(width, 20) : QSize(0, 0); };
     const QList<QPair<QSpacerItem*, int>> spacers = {
-        {ui->spacerNumberOfValues, 10}, {ui->spacerAmpMin, 10}, {ui->spacerAmpMax, 10},     {ui->spacerDistMin, 5},
+        {ui->spacerNumberOfValues, 10}, {ui->spacerAmpMin, 10},      {ui->spacerAmpMax, 10},     {ui->spacerDistMin, 5},
         {ui->spacerDistMax, 5},         {ui->spacerColumn6Row1, 20}, {ui->spacerColumn6Row2, 20}};
     bool changed = false;
     for (const auto& spacer : spacers)

@@ -6,15 +6,12 @@
 
 #include <QDebug>
 
-WidgetSettingsFilter::WidgetSettingsFilter(ApplicationContext *context, QWidget *parent)
-    : QWidget(parent)
-    , ui(new Ui::WidgetSettingsFilter)
-    , settings(&context->settings)
-    , controllerFilter(context)
+WidgetSettingsFilter::WidgetSettingsFilter(ApplicationContext* context, QWidget* parent)
+    : QWidget(parent), ui(new Ui::WidgetSettingsFilter), settings(&context->settings), controllerFilter(context)
 {
     ui->setupUi(this);
 
-    SettingsFilter *filter = &settings->filter;
+    SettingsFilter* filter = &settings->filter;
     connect(filter, &SettingsFilter::filterFactorChanged, ui->sbFactor, &QDoubleSpinBox::setValue);
     connect(filter, &SettingsFilter::filterThresholdChanged, ui->sbThreshold, &QSpinBox::setValue);
     connect(filter, &SettingsFilter::filterMinAmplitudeChanged, ui->sbMinAmplitude, &QSpinBox::setValue);
@@ -92,8 +89,7 @@ void WidgetSettingsFilter::configLoaded()
     const QPair<double, double> factorSteps = SettingsRules::forcedFactorSteps(settings->filter.factor());
     ui->sbFactor->setValue(factorSteps.first);
     ui->sbFactor->setValue(factorSteps.second);
-    const QPair<int, int> thresholdSteps =
-        SettingsRules::forcedThresholdSteps(enabled, settings->filter.threshold());
+    const QPair<int, int> thresholdSteps = SettingsRules::forcedThresholdSteps(enabled, settings->filter.threshold());
     ui->sbThreshold->setValue(thresholdSteps.first);
     ui->sbThreshold->setValue(thresholdSteps.second);
 }

@@ -6,11 +6,9 @@
 
 #include <QDebug>
 
-WidgetSettingsIntegrationTime::WidgetSettingsIntegrationTime(ApplicationContext *context, QWidget *parent)
-    : QWidget(parent)
-    , ui(new Ui::WidgetSettingsIntegrationTime)
-    , settings(&context->settings)
-    , controllerIntegrationTime(context)
+WidgetSettingsIntegrationTime::WidgetSettingsIntegrationTime(ApplicationContext* context, QWidget* parent)
+    : QWidget(parent), ui(new Ui::WidgetSettingsIntegrationTime), settings(&context->settings),
+      controllerIntegrationTime(context)
 {
     ui->setupUi(this);
 

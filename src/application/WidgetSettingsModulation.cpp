@@ -7,11 +7,8 @@
 #include <QDebug>
 #include <QSignalBlocker>
 
-WidgetSettingsModulation::WidgetSettingsModulation(ApplicationContext *context, QWidget *parent)
-    : QWidget(parent)
-    , ui(new Ui::WidgetSettingsModulation)
-    , settings(&context->settings)
-    , controllerModulation(context)
+WidgetSettingsModulation::WidgetSettingsModulation(ApplicationContext* context, QWidget* parent)
+    : QWidget(parent), ui(new Ui::WidgetSettingsModulation), settings(&context->settings), controllerModulation(context)
 {
     ui->setupUi(this);
     fillFrequencyList();
@@ -54,6 +51,6 @@ void WidgetSettingsModulation::fillFrequencyList()
 {
     const QSignalBlocker blocker(ui->cbModeFrequency);
     ui->cbModeFrequency->clear();
-    for (const QString &name : settings->modulation.frequencyNames())
+    for (const QString& name : settings->modulation.frequencyNames())
         ui->cbModeFrequency->addItem(name);
 }

@@ -27,29 +27,24 @@
 
 namespace {
 
-const char *const startText = "Start";
+const char* const startText = "Start";
 
 // The frames reach their view through the device's signal; the views are different classes
 // with the same slot, so the string form reaches all of them.
-const char *const frameSignal = SIGNAL(receivedDistanceAmplitude(const uint32_t *, const uint32_t *, uint));
-const char *const frameSlot = SLOT(getDistanceAmplitude(const uint32_t *, const uint32_t *, uint));
+const char* const frameSignal = SIGNAL(receivedDistanceAmplitude(const uint32_t*, const uint32_t*, uint));
+const char* const frameSlot = SLOT(getDistanceAmplitude(const uint32_t*, const uint32_t*, uint));
 
-void putAlone(QWidget *panel, QWidget *box)
+void putAlone(QWidget* panel, QWidget* box)
 {
-    auto *layout = new QVBoxLayout(box);
+    auto* layout = new QVBoxLayout(box);
     layout->addWidget(panel);
 }
 
 }
 
-WidgetView::WidgetView(ApplicationContext *context, QWidget *parent)
-    : QWidget(parent)
-    , ui(new Ui::WidgetView)
-    , settings(&context->settings)
-    , device(&context->device)
-    , controllerIntegrationTime(context)
-    , controllerModulation(context)
-    , controllerFilter(context)
+WidgetView::WidgetView(ApplicationContext* context, QWidget* parent)
+    : QWidget(parent), ui(new Ui::WidgetView), settings(&context->settings), device(&context->device),
+      controllerIntegrationTime(context), controllerModulation(context), controllerFilter(context)
 {
     ui->setupUi(this);
 
@@ -107,7 +102,7 @@ void WidgetView::createDeveloperViews()
     viewDeveloper7_7 = new WidgetDeveloper3D7_7(settings, nullptr);
 }
 
-void WidgetView::createPanels(ApplicationContext *context)
+void WidgetView::createPanels(ApplicationContext* context)
 {
     panelIntegrationTime = new WidgetSettingsIntegrationTime(context, this);
     putAlone(panelIntegrationTime, ui->gbOptionsIntegrationTime);
@@ -250,7 +245,7 @@ bool WidgetView::runWhileOpen(std::initializer_list<std::function<void()>> steps
 {
     // Every blocking call spins the event loop: the page may be closed or the port shut meanwhile.
     const QPointer<WidgetView> alive(this);
-    for (const std::function<void()> &step : steps) {
+    for (const std::function<void()>& step : steps) {
         step();
         if (!alive || !device->isOpen())
             return false;
@@ -327,12 +322,12 @@ void WidgetView::lockFields(bool state)
 void WidgetView::on_cbPixelInfo_toggled(bool checked)
 {
     settings->setPixelInfoShown(checked);
-    WidgetDeveloper3D *informed = nullptr;
+    WidgetDeveloper3D* informed = nullptr;
     if (settings->isDeveloper() && settings->moduleIndex() == 1)
         informed = pixelFieldView();
     else if (viewRange)
         viewRange->showPixelInfo(checked);
-    for (WidgetDeveloper3D *view : developerViews())
+    for (WidgetDeveloper3D* view : developerViews())
         view->showPixelInfo(view == informed && checked);
 }
 
@@ -382,9 +377,9 @@ void WidgetView::showSystemInfo(bool state)
         ui->lTitle->setText("View");
         return;
     }
-    ui->lTitle->setText("Info:    " + settings->guiVersion() + "    " + settings->firmwareVersion()
-                        + QString::asprintf("    WID %d", settings->waferId())
-                        + QString::asprintf("    CID %d", settings->chipId()));
+    ui->lTitle->setText("Info:    " + settings->guiVersion() + "    " + settings->firmwareVersion() +
+                        QString::asprintf("    WID %d", settings->waferId()) +
+                        QString::asprintf("    CID %d", settings->chipId()));
 }
 
 void WidgetView::errorMessage(ErrorNumber_e error)
@@ -398,58 +393,55 @@ void WidgetView::setValidPixelLengthWidth(uint8_t length, uint8_t width)
     settings->setValidPixelWidth(width);
 }
 
-QList<WidgetDeveloper3D *> WidgetView::developerViews() const
+QList<WidgetDeveloper3D*> WidgetView::developerViews() const
 {
     return {viewDeveloper,    viewDeveloper5_5, viewDeveloper4_4, viewDeveloper3_3,
             viewDeveloper2_2, viewDeveloper1_1, viewDeveloper6_6, viewDeveloper7_7};
 }
 
-WidgetDeveloper3D *WidgetView::developerView(int gridSize) const
+WidgetDeveloper3D* WidgetView::developerView(int gridSize) const
 {
-    for (WidgetDeveloper3D *view : developerViews()) {
+    for (WidgetDeveloper3D* view : developerViews()) {
         if (view->gridSize() == gridSize)
             return view;
     }
     return viewDeveloper;
 }
 
-WidgetDeveloper3D *WidgetView::pixelFieldView() const
+WidgetDeveloper3D* WidgetView::pixelFieldView() const
 {
     return developerView(ActiveViewRule::developerGridSize(settings->validPixelLength()));
 }
 
-QList<QWidget *> WidgetView::productViews() const
+QList<QWidget*> WidgetView::productViews() const
 {
-    QList<QWidget *> views;
+    QList<QWidget*> views;
     if (viewRange)
         views.append(viewRange);
     if (viewFrame)
         views.append(viewFrame);
-    for (WidgetDeveloper3D *view : developerViews())
+    for (WidgetDeveloper3D* view : developerViews())
         views.append(view);
     return views;
 }
 
-QWidget *WidgetView::activeView() const
+QWidget* WidgetView::activeView() const
 {
     const ActiveViewRule::Choice choice =
         ActiveViewRule::activeView(settings->moduleIndex(), settings->isDeveloper(), settings->validPixelLength());
     switch (choice.kind) {
-    case ActiveViewRule::Kind::Range:
-        return viewRange;
-    case ActiveViewRule::Kind::Frame:
-        return viewFrame;
-    case ActiveViewRule::Kind::Developer:
-        return developerView(choice.gridSize);
+    case ActiveViewRule::Kind::Range: return viewRange;
+    case ActiveViewRule::Kind::Frame: return viewFrame;
+    case ActiveViewRule::Kind::Developer: return developerView(choice.gridSize);
     }
     return nullptr;
 }
 
 void WidgetView::connectActiveView()
 {
-    for (QWidget *view : productViews())
+    for (QWidget* view : productViews())
         disconnect(device, frameSignal, view, frameSlot);
-    if (QWidget *view = activeView())
+    if (QWidget* view = activeView())
         connect(device, frameSignal, view, frameSlot);
 }
 
@@ -462,7 +454,7 @@ void WidgetView::updateActiveView()
 
 void WidgetView::showActiveViewOnly()
 {
-    QWidget *active = activeView();
-    for (QWidget *view : productViews())
+    QWidget* active = activeView();
+    for (QWidget* view : productViews())
         view->setVisible(view == active);
 }

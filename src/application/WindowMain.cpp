@@ -18,16 +18,9 @@ constexpr int pageCalibrationIndex = 2;
 
 }
 
-WindowMain::WindowMain(ApplicationContext *context, bool cmd, bool calibration, bool bootloader, QWidget *parent)
-    : QMainWindow(parent)
-    , ui(new Ui::WindowMain)
-    , settings(&context->settings)
-    , cmd(cmd)
-    , calibration(calibration)
-    , bootloader(bootloader)
-    , device(&context->device)
-    , manager(context)
-    , deviceManager(context)
+WindowMain::WindowMain(ApplicationContext* context, bool cmd, bool calibration, bool bootloader, QWidget* parent)
+    : QMainWindow(parent), ui(new Ui::WindowMain), settings(&context->settings), cmd(cmd), calibration(calibration),
+      bootloader(bootloader), device(&context->device), manager(context), deviceManager(context)
 {
     ui->setupUi(this);
     setWindowTitle("Kestrova TOF");
@@ -93,9 +86,9 @@ void WindowMain::identifyDevice()
 
 QString WindowMain::lastConfigurationPath() const
 {
-    return QDir::tempPath()
-        + (settings->moduleIndex() == 0 ? "/Kestrova_TL5530_range_settings_last.xml"
-                                        : "/Kestrova_TM5570_frame_settings_last.xml");
+    return QDir::tempPath() +
+        (settings->moduleIndex() == 0 ? "/Kestrova_TL5530_range_settings_last.xml"
+                                      : "/Kestrova_TM5570_frame_settings_last.xml");
 }
 
 QString WindowMain::defaultConfigurationPath() const
@@ -127,7 +120,7 @@ void WindowMain::saveConfiguration()
 
 void WindowMain::configLoaded()
 {
-    const SettingsWindows &windows = settings->windows;
+    const SettingsWindows& windows = settings->windows;
     if (windows.posX() >= 0 && windows.posY() >= 0 && windows.width() > 0 && windows.height() > 0)
         setGeometry(windows.posX(), windows.posY(), windows.width(), windows.height());
 }
@@ -178,7 +171,7 @@ void WindowMain::updateProduct()
     emit showSystemInfo(settings->isSystemInfoShown());
 }
 
-void WindowMain::closeEvent(QCloseEvent *event)
+void WindowMain::closeEvent(QCloseEvent* event)
 {
     // Switching the sensor off blocks and spins the event loop: a Start pressed meanwhile would
     // reach the port that is closed next.

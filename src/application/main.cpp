@@ -12,7 +12,7 @@
 namespace {
 
 // The bytes up to the first zero byte, as 8-bit text; empty when the resource cannot be read.
-QString readStyleSheet(QFile &file)
+QString readStyleSheet(QFile& file)
 {
     file.open(QIODevice::ReadOnly);
     const QByteArray content = file.readAll();
@@ -21,7 +21,7 @@ QString readStyleSheet(QFile &file)
 }
 
 // Opens a module, loading the bootloader first when asked; false ends the program.
-bool connectModule(DialogConnect &dialogConnect, bool bootloader)
+bool connectModule(DialogConnect& dialogConnect, bool bootloader)
 {
     if (bootloader && !dialogConnect.loadBootloader())
         return false;
@@ -33,7 +33,7 @@ bool connectModule(DialogConnect &dialogConnect, bool bootloader)
 
 }
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     // Qt takes its own options (-platform, -display, ...) out of the arguments first.
     QApplication application(argc, argv);

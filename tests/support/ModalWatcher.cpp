@@ -4,8 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 
-ModalWatcher::ModalWatcher(Answer answer)
-    : answer(std::move(answer))
+ModalWatcher::ModalWatcher(Answer answer) : answer(std::move(answer))
 {
     connect(&timer, &QTimer::timeout, this, &ModalWatcher::check);
     timer.start(20);
@@ -19,21 +18,21 @@ QList<ModalWatcher::Seen> ModalWatcher::seen() const
 QStringList ModalWatcher::messages() const
 {
     QStringList texts;
-    for (const Seen &modal : seenModals)
+    for (const Seen& modal : seenModals)
         texts.append(modal.message);
     return texts;
 }
 
 void ModalWatcher::check()
 {
-    QWidget *modal = QApplication::activeModalWidget();
+    QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
         return;
-    const auto *message = modal->findChild<QLabel *>("lMessage");
+    const auto* message = modal->findChild<QLabel*>("lMessage");
     seenModals.append({modal->metaObject()->className(), modal->windowTitle(), message ? message->text() : QString()});
     if (answer)
         answer(modal);
-    else if (auto *dialog = qobject_cast<QDialog *>(modal))
+    else if (auto* dialog = qobject_cast<QDialog*>(modal))
         dialog->reject();
     else
         modal->close();

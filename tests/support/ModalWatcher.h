@@ -23,7 +23,7 @@ public:
         QString title;
         QString message;
     };
-    using Answer = std::function<void(QWidget *modal)>;
+    using Answer = std::function<void(QWidget* modal)>;
 
     explicit ModalWatcher(Answer answer = Answer());
 

@@ -14,13 +14,11 @@ QList<ModuleFixture::ModuleSpec> bareSpecs(const QList<SimulatedModule::Product>
 
 }
 
-ModuleFixture::ModuleFixture(SimulatedModule::Product product)
-    : ModuleFixture(QList<SimulatedModule::Product>{product})
+ModuleFixture::ModuleFixture(SimulatedModule::Product product) : ModuleFixture(QList<SimulatedModule::Product>{product})
 {
 }
 
-ModuleFixture::ModuleFixture(const QList<SimulatedModule::Product>& products)
-    : ModuleFixture(bareSpecs(products))
+ModuleFixture::ModuleFixture(const QList<SimulatedModule::Product>& products) : ModuleFixture(bareSpecs(products))
 {
 }
 

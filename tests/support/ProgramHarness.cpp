@@ -19,9 +19,9 @@
 
 namespace {
 
-Display *xDisplay(void *display)
+Display* xDisplay(void* display)
 {
-    return static_cast<Display *>(display);
+    return static_cast<Display*>(display);
 }
 
 QStringList procStatFields(qint64 pid)
@@ -36,8 +36,7 @@ QStringList procStatFields(qint64 pid)
 
 }
 
-ProgramHarness::ProgramHarness()
-    : display(XOpenDisplay(nullptr))
+ProgramHarness::ProgramHarness() : display(XOpenDisplay(nullptr))
 {
     module.setProcessChannelMode(QProcess::SeparateChannels);
     // Into a file, not a pipe: a pipe nobody drains would stall the program's debug output.
@@ -47,7 +46,7 @@ ProgramHarness::ProgramHarness()
 
 ProgramHarness::~ProgramHarness()
 {
-    for (QProcess *process : {&program, &module}) {
+    for (QProcess* process : {&program, &module}) {
         if (process->state() != QProcess::NotRunning) {
             process->terminate();
             if (!process->waitForFinished(5000))
@@ -67,24 +66,25 @@ QString ProgramHarness::buildDir()
     return QCoreApplication::applicationDirPath() + "/..";
 }
 
-bool ProgramHarness::startModule(const QString &product, int baud)
+bool ProgramHarness::startModule(const QString& product, int baud)
 {
     module.start(buildDir() + "/simulator/kestrova-simulator",
                  {"--product", product, "--link", dir.filePath("module"), "--log", dir.filePath("log"), "--baud",
                   QString::number(baud)});
     // It prints its port once it serves.
-    moduleStarted = module.waitForStarted(10000) && module.waitForReadyRead(10000) && QFile::exists(dir.filePath("module"));
+    moduleStarted =
+        module.waitForStarted(10000) && module.waitForReadyRead(10000) && QFile::exists(dir.filePath("module"));
     return moduleStarted;
 }
 
-void ProgramHarness::writeLastConfiguration(const QByteArray &xml)
+void ProgramHarness::writeLastConfiguration(const QByteArray& xml)
 {
     QFile file(lastConfigurationPath());
     file.open(QIODevice::WriteOnly);
     file.write(xml);
 }
 
-bool ProgramHarness::startProgram(const QStringList &arguments)
+bool ProgramHarness::startProgram(const QStringList& arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("KESTROVA_PORTS", moduleStarted ? dir.filePath("module") : QString());
@@ -141,7 +141,7 @@ QStringList ProgramHarness::moduleCommands() const
     if (!log.open(QIODevice::ReadOnly))
         return {};
     QStringList commands;
-    for (const QByteArray &line : log.readAll().split('\n')) {
+    for (const QByteArray& line : log.readAll().split('\n')) {
         const int blank = line.indexOf(' ');
         if (blank > 0)
             commands.append(describeCommand(QByteArray::fromHex(line.mid(blank + 1))));
@@ -156,31 +156,32 @@ qint64 ProgramHarness::windowProcess(WindowId window) const
     int format = 0;
     unsigned long count = 0;
     unsigned long remaining = 0;
-    unsigned char *data = nullptr;
+    unsigned char* data = nullptr;
     const Atom pidAtom = XInternAtom(xDisplay(display), "_NET_WM_PID", False);
     if (XGetWindowProperty(xDisplay(display), window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &remaining, &data) != Success || !data)
+                           &remaining, &data) != Success ||
+        !data)
         return -1;
-    const qint64 pid = count == 1 && format == 32 ? qint64(*reinterpret_cast<unsigned long *>(data)) : -1;
+    const qint64 pid = count == 1 && format == 32 ? qint64(*reinterpret_cast<unsigned long*>(data)) : -1;
     XFree(data);
     return pid;
 }
 
-ProgramHarness::WindowId ProgramHarness::findWindow(unsigned long parent, const QString &title) const
+ProgramHarness::WindowId ProgramHarness::findWindow(unsigned long parent, const QString& title) const
 {
     Window root = 0;
     Window parentOfParent = 0;
-    Window *children = nullptr;
+    Window* children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(xDisplay(display), parent, &root, &parentOfParent, &children, &count))
         return 0;
     WindowId found = 0;
     for (unsigned int i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes;
-        char *name = nullptr;
-        if (XGetWindowAttributes(xDisplay(display), children[i], &attributes) && attributes.map_state == IsViewable
-            && windowProcess(children[i]) == program.processId() && XFetchName(xDisplay(display), children[i], &name)
-            && name) {
+        char* name = nullptr;
+        if (XGetWindowAttributes(xDisplay(display), children[i], &attributes) && attributes.map_state == IsViewable &&
+            windowProcess(children[i]) == program.processId() && XFetchName(xDisplay(display), children[i], &name) &&
+            name) {
             if (QString::fromLocal8Bit(name) == title)
                 found = children[i];
             XFree(name);
@@ -191,7 +192,7 @@ ProgramHarness::WindowId ProgramHarness::findWindow(unsigned long parent, const 
     return found;
 }
 
-ProgramHarness::WindowId ProgramHarness::waitForWindow(const QString &title, int timeoutMs) const
+ProgramHarness::WindowId ProgramHarness::waitForWindow(const QString& title, int timeoutMs) const
 {
     if (!display)
         return 0;
@@ -225,12 +226,12 @@ QImage ProgramHarness::grab(WindowId window) const
     return QGuiApplication::primaryScreen()->grabWindow(window).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-bool ProgramHarness::showsColour(WindowId window, const QColor &colour) const
+bool ProgramHarness::showsColour(WindowId window, const QColor& colour) const
 {
     return !paintedArea(window, colour).isEmpty();
 }
 
-bool ProgramHarness::clickColour(WindowId window, const QColor &colour) const
+bool ProgramHarness::clickColour(WindowId window, const QColor& colour) const
 {
     const QRect painted = paintedArea(window, colour);
     if (painted.isEmpty())
@@ -240,13 +241,13 @@ bool ProgramHarness::clickColour(WindowId window, const QColor &colour) const
 }
 
 // The bounding box of the pixels in that exact colour; empty when it is too small for a button.
-QRect ProgramHarness::paintedArea(WindowId window, const QColor &colour) const
+QRect ProgramHarness::paintedArea(WindowId window, const QColor& colour) const
 {
     const QImage picture = grab(window);
     const QRgb wanted = colour.rgb();
     QRect painted;
     for (int y = 0; y < picture.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         for (int x = 0; x < picture.width(); ++x) {
             if ((line[x] | 0xff000000u) == wanted)
                 painted |= QRect(x, y, 1, 1);
@@ -255,7 +256,7 @@ QRect ProgramHarness::paintedArea(WindowId window, const QColor &colour) const
     return painted.width() < 10 || painted.height() < 10 ? QRect() : painted;
 }
 
-void ProgramHarness::click(WindowId window, const QPoint &position) const
+void ProgramHarness::click(WindowId window, const QPoint& position) const
 {
     const QRect area = windowArea(window);
     for (const int type : {ButtonPress, ButtonRelease}) {

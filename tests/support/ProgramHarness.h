@@ -20,16 +20,16 @@ public:
 
     ProgramHarness();
     ~ProgramHarness();
-    ProgramHarness(const ProgramHarness &) = delete;
-    ProgramHarness &operator=(const ProgramHarness &) = delete;
+    ProgramHarness(const ProgramHarness&) = delete;
+    ProgramHarness& operator=(const ProgramHarness&) = delete;
 
     // The build folder: KESTROVA_BUILD_DIR, else the folder above this program's own.
     static QString buildDir();
 
-    bool startModule(const QString &product = "imager", int baud = 0);
-    void writeLastConfiguration(const QByteArray &xml);
+    bool startModule(const QString& product = "imager", int baud = 0);
+    void writeLastConfiguration(const QByteArray& xml);
     // Without a module the program sees no port at all.
-    bool startProgram(const QStringList &arguments = QStringList());
+    bool startProgram(const QStringList& arguments = QStringList());
     bool waitForProgramEnd(int timeoutMs);
     int programExitCode() const;
     QProcess::ExitStatus programExitStatus() const;
@@ -43,25 +43,25 @@ public:
     QStringList moduleCommands() const;
 
     // 0 when no mapped top-level window has that title within the time.
-    WindowId waitForWindow(const QString &title, int timeoutMs) const;
+    WindowId waitForWindow(const QString& title, int timeoutMs) const;
     QRect windowArea(WindowId window) const;
     QImage grab(WindowId window) const;
-    bool showsColour(WindowId window, const QColor &colour) const;
+    bool showsColour(WindowId window, const QColor& colour) const;
     // Clicks the middle of the area painted in that exact colour; false when there is none.
-    bool clickColour(WindowId window, const QColor &colour) const;
-    void click(WindowId window, const QPoint &position) const;
+    bool clickColour(WindowId window, const QColor& colour) const;
+    void click(WindowId window, const QPoint& position) const;
     void raise(WindowId window) const;
     void requestClose(WindowId window) const;
 
 private:
-    WindowId findWindow(unsigned long parent, const QString &title) const;
+    WindowId findWindow(unsigned long parent, const QString& title) const;
     qint64 windowProcess(WindowId window) const;
-    QRect paintedArea(WindowId window, const QColor &colour) const;
+    QRect paintedArea(WindowId window, const QColor& colour) const;
 
     QTemporaryDir dir;
     QProcess module;
     QProcess program;
-    void *display = nullptr;
+    void* display = nullptr;
     bool moduleStarted = false;
 };
 

@@ -8,8 +8,7 @@
 #include <QScreen>
 #include <QWidget>
 
-namespace
-{
+namespace {
 
 QString savePicture(const QImage& picture, const QString& fileName)
 {

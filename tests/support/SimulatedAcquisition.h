@@ -4,7 +4,6 @@
 #include "ApplicationContext.h"
 #include "ModuleFixture.h"
 
-
 // A simulated module opened through the real device link, and an acquisition loop in which every
 // Settings::ready asks for the next distance-and-amplitude frame, as the live page does.
 class SimulatedAcquisition

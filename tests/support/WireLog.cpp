@@ -20,18 +20,14 @@ QString describeCommand(const QByteArray& frame)
     const int code = byteAt(frame, 1);
     const QString name = QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
     switch (code) {
-    case 0x00:
-        return name + QStringLiteral(" %1 %2").arg(byteAt(frame, 2)).arg(ComLib::readU16(frame, 3));
-    case 0x07:
-        return name + QStringLiteral(" %1 %2").arg(ComLib::readU16(frame, 2)).arg(ComLib::readU16(frame, 4));
+    case 0x00: return name + QStringLiteral(" %1 %2").arg(byteAt(frame, 2)).arg(ComLib::readU16(frame, 3));
+    case 0x07: return name + QStringLiteral(" %1 %2").arg(ComLib::readU16(frame, 2)).arg(ComLib::readU16(frame, 4));
     case 0x04:
     case 0x05:
     case 0x06:
     case 0x40:
-    case 0x55:
-        return name + QStringLiteral(" %1").arg(byteAt(frame, 2));
-    default:
-        return name;
+    case 0x55: return name + QStringLiteral(" %1").arg(byteAt(frame, 2));
+    default: return name;
     }
 }
 

@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-namespace ComLib
-{
+namespace ComLib {
 
 // Byte 1 of an answer frame.
 enum AnswerType : uint8_t

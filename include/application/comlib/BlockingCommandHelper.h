@@ -5,8 +5,7 @@
 
 #include <QObject>
 
-namespace ComLib
-{
+namespace ComLib {
 
 // Waits for the end of one command: any answer, an error or the time-out.
 class BlockingCommandHelper : public QObject

@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-namespace ComLib
-{
+namespace ComLib {
 
 // Catches the two chip identifiers of one command.
 class ChipInformationHelper : public QObject

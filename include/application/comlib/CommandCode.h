@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-namespace ComLib
-{
+namespace ComLib {
 
 // Byte 1 of a command frame.
 enum CommandCode : uint8_t

@@ -11,8 +11,7 @@
 
 class QTimer;
 
-namespace ComLib
-{
+namespace ComLib {
 
 class SerialConnection;
 

@@ -4,8 +4,7 @@
 #include "comlib/Communication.h"
 #include "comlib/SampleBuffer.h"
 
-namespace ComLib
-{
+namespace ComLib {
 
 // The device object of the Linea 740 range sensor and the Quadra 740 imager.
 class CommunicationLineaQuadra740 : public Communication

@@ -11,8 +11,7 @@
 
 #include <cstdint>
 
-namespace ComLib
-{
+namespace ComLib {
 
 // The device as every other part of the program sees it.
 class Communication_IF : public QObject

@@ -1,8 +1,7 @@
 #ifndef COMLIB_DEVICETYPE_H
 #define COMLIB_DEVICETYPE_H
 
-namespace ComLib
-{
+namespace ComLib {
 
 // Product type reported by the device link; other values are invalid.
 enum DeviceType : unsigned int

@@ -1,8 +1,7 @@
 #ifndef COMLIB_ERRORNUMBER_H
 #define COMLIB_ERRORNUMBER_H
 
-namespace ComLib
-{
+namespace ComLib {
 
 // Result of every device command and payload of the error signals.
 enum ErrorNumber_e

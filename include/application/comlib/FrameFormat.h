@@ -5,8 +5,7 @@
 #include <cstdint>
 
 // Checksum and little-endian helpers shared by every frame builder and decoder of the device link.
-namespace ComLib
-{
+namespace ComLib {
 
 uint32_t crc32Mpeg2(const char* data, int length);
 uint32_t crc32Mpeg2Words(const uint32_t* words, int count);

@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-namespace ComLib
-{
+namespace ComLib {
 
 // Catches the firmware release answer of one command.
 class ParseFirmwareVersion : public QObject

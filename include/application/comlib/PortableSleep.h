@@ -1,8 +1,7 @@
 #ifndef COMLIB_PORTABLESLEEP_H
 #define COMLIB_PORTABLESLEEP_H
 
-namespace ComLib
-{
+namespace ComLib {
 
 // Blocks the calling thread without processing events. Tests divide every pause through setDivisor.
 class PortableSleep

@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-namespace ComLib
-{
+namespace ComLib {
 
 // Catches the production year and week of one command.
 class ProductionInformationHelper : public QObject

@@ -7,13 +7,11 @@
 #include <algorithm>
 #include <vector>
 
-namespace ComLib
-{
+namespace ComLib {
 
 // Samples copied out of an answer payload. A receiver may read a full 8x8 field from any frame:
 // entries beyond the copied ones, up to the minimum, are zero.
-template <typename T>
-class SampleBuffer
+template <typename T> class SampleBuffer
 {
 public:
     static constexpr int minimumEntries = 64;

@@ -7,8 +7,7 @@
 
 #include <cstdint>
 
-namespace ComLib
-{
+namespace ComLib {
 
 // The serial port of the device link: sends command frames, assembles answer frames.
 class SerialConnection : public QSerialPort

@@ -5,8 +5,7 @@
 #include <QPair>
 #include <QString>
 
-namespace ComLib
-{
+namespace ComLib {
 
 // The ports the bridge driver offers, as (port name, description) pairs: the system's serial ports,
 // with CP210x bridges named as the bridge driver names them, followed by the entries of KESTROVA_PORTS.

@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-namespace ComLib
-{
+namespace ComLib {
 
 // Catches one 16-bit answer value.
 class U16Helper : public QObject

@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-namespace ComLib
-{
+namespace ComLib {
 
 // Catches one 32-bit answer value.
 class U32Helper : public QObject

@@ -6,8 +6,7 @@
 #include <QByteArray>
 #include <QObject>
 
-namespace ComLib
-{
+namespace ComLib {
 
 class Communication;
 

@@ -1,7 +1,6 @@
 #include "comlib/BlockingCommandHelper.h"
 
-namespace ComLib
-{
+namespace ComLib {
 
 bool BlockingCommandHelper::isWaiting() const
 {

@@ -1,7 +1,6 @@
 #include "comlib/ChipInformationHelper.h"
 
-namespace ComLib
-{
+namespace ComLib {
 
 uint16_t ChipInformationHelper::getWaferId() const
 {

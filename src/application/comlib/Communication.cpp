@@ -17,11 +17,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace ComLib
-{
+namespace ComLib {
 
-namespace
-{
+namespace {
 
 constexpr int scanTimeoutMs = 100;
 constexpr int openTimeoutMs = 1000;
@@ -80,8 +78,7 @@ QStringList Communication::getDeviceList()
     deviceNames.clear();
     commandTimeout = scanTimeoutMs;
     const QStringList ports = serialConnection->getAvailablePorts();
-    for (int i = 0; i < ports.size(); ++i)
-    {
+    for (int i = 0; i < ports.size(); ++i) {
         if (!probePort(i))
             continue;
         devicePortIndexes.append(i);
@@ -120,8 +117,7 @@ bool Communication::openPortAndIdentify(int portIndex, uint& type, bool& noFirmw
 {
     if (!serialConnection->openPort(portIndex, static_cast<int>(getBaudRate())))
         return false;
-    if (getIdentification(type, noFirmware) != ERROR_NONE || !setDeviceType(type))
-    {
+    if (getIdentification(type, noFirmware) != ERROR_NONE || !setDeviceType(type)) {
         closeDevice();
         return false;
     }
@@ -131,8 +127,7 @@ bool Communication::openPortAndIdentify(int portIndex, uint& type, bool& noFirmw
 // A port that is not open has nothing to clear; clearing it would raise a port error.
 void Communication::closeDevice()
 {
-    if (serialConnection->isOpen())
-    {
+    if (serialConnection->isOpen()) {
         serialConnection->clear(QSerialPort::AllDirections);
         serialConnection->close();
     }
@@ -180,15 +175,11 @@ QString Communication::getDeviceName()
 
 QString Communication::deviceTypeName(uint type)
 {
-    switch (type)
-    {
-    case DEVICE_TYPE_UNKNOWN:
-        return QStringLiteral("unknown  device");
+    switch (type) {
+    case DEVICE_TYPE_UNKNOWN: return QStringLiteral("unknown  device");
     case DEVICE_TYPE_RANGE:
-    case DEVICE_TYPE_FRAME:
-        return QStringLiteral("device");
-    default:
-        return QStringLiteral("invalid device");
+    case DEVICE_TYPE_FRAME: return QStringLiteral("device");
+    default: return QStringLiteral("invalid device");
     }
 }
 
@@ -213,7 +204,8 @@ ErrorNumber_e Communication::getIntegrationTime3d(uint& integrationTime)
 
 ErrorNumber_e Communication::readRegister(uint8_t address, uint8_t page, uint8_t& byte0, uint8_t& byte1)
 {
-    const ErrorNumber_e result = sendCommandU16(COMMAND_READ_REGISTER, static_cast<uint16_t>(address | page << 8), true);
+    const ErrorNumber_e result =
+        sendCommandU16(COMMAND_READ_REGISTER, static_cast<uint16_t>(address | page << 8), true);
     byte0 = registerByte0;
     byte1 = registerByte1;
     return result;
@@ -253,8 +245,7 @@ ErrorNumber_e Communication::setIntegrationTimeGrayscale(uint16_t time)
 
 ErrorNumber_e Communication::setModulationFrequency(uint index)
 {
-    if (index > 1)
-    {
+    if (index > 1) {
         reportError(ERROR_INVALID_ARGUMENT);
         return ERROR_INVALID_ARGUMENT;
     }
@@ -333,8 +324,7 @@ void Communication::getCalibrationData()
 // An empty image has no progress to report and the offset field addresses at most 16 MiB.
 ErrorNumber_e Communication::updateFirmware(const QByteArray& image)
 {
-    if (image.isEmpty() || image.size() > maximumImageSize)
-    {
+    if (image.isEmpty() || image.size() > maximumImageSize) {
         emit firmwareUpdateProgress(0);
         reportError(ERROR_INVALID_ARGUMENT);
         return ERROR_INVALID_ARGUMENT;
@@ -414,8 +404,7 @@ ErrorNumber_e Communication::sendCommand(uint8_t frame[14], bool blocking)
 // Sleeps until the next event instead of polling: a waiting command costs no CPU.
 void Communication::waitWhile(const std::function<bool()>& condition)
 {
-    while (condition())
-    {
+    while (condition()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         serialConnection->readPendingData();
     }
@@ -471,8 +460,7 @@ void Communication::onReceivedData(const QByteArray* array, uint8_t type)
 
 void Communication::dispatch(const QByteArray& payload, uint8_t type)
 {
-    switch (type)
-    {
+    switch (type) {
     case ANSWER_ACK:
         qDebug() << "received Ack";
         emit receivedAck();
@@ -511,9 +499,7 @@ void Communication::dispatch(const QByteArray& payload, uint8_t type)
         qDebug() << "received integration time";
         decodeIntegrationTime(payload);
         break;
-    case ANSWER_DISTANCE_AMPLITUDE_ALT:
-        decodeDistanceAmplitude(&payload);
-        break;
+    case ANSWER_DISTANCE_AMPLITUDE_ALT: decodeDistanceAmplitude(&payload); break;
     case ANSWER_VALID_PIXEL_REGION:
         qDebug() << "received valid pixel region size";
         decodeValidPixelRegion(payload);
@@ -530,9 +516,7 @@ void Communication::dispatch(const QByteArray& payload, uint8_t type)
         qDebug() << "received register byte";
         decodeRegisterBytes(payload);
         break;
-    case ANSWER_TEMPERATURE:
-        decodeTemperature(payload);
-        break;
+    case ANSWER_TEMPERATURE: decodeTemperature(payload); break;
     case ANSWER_CHIP_INFORMATION:
         qDebug() << "received Chip Information";
         decodeChipInformation(payload);
@@ -541,9 +525,7 @@ void Communication::dispatch(const QByteArray& payload, uint8_t type)
         qDebug() << "received firmware release";
         decodeFirmwareRelease(&payload);
         break;
-    default:
-        qDebug().nospace() << "received unknown " << int(type);
-        break;
+    default: qDebug().nospace() << "received unknown " << int(type); break;
     }
 }
 

@@ -5,11 +5,9 @@
 
 #include <QDebug>
 
-namespace ComLib
-{
+namespace ComLib {
 
-namespace
-{
+namespace {
 
 constexpr int dcs32Format = 1;
 constexpr int dcsBlocks = 4;
@@ -17,8 +15,7 @@ constexpr int minimumDcsEntries = dcsBlocks * 64;
 constexpr uint baudRate = 921600;
 constexpr uint highestMode = 2;
 
-template <typename T>
-void logFirstDcsSamples(const T* dcs, int numPixel)
+template <typename T> void logFirstDcsSamples(const T* dcs, int numPixel)
 {
     qDebug().nospace() << "dcs0=" << dcs[0] << " dcs1=" << dcs[numPixel] << " dcs2=" << dcs[2 * numPixel]
                        << " dcs3=" << dcs[3 * numPixel] << ", numPixel=" << numPixel;
@@ -40,8 +37,7 @@ bool CommunicationLineaQuadra740::setDeviceType(uint type)
 
 ErrorNumber_e CommunicationLineaQuadra740::setMode(uint mode)
 {
-    if (mode > highestMode)
-    {
+    if (mode > highestMode) {
         emit error(ERROR_INVALID_ARGUMENT);
         return ERROR_INVALID_ARGUMENT;
     }
@@ -65,8 +61,7 @@ void CommunicationLineaQuadra740::decodeDistance(const QByteArray* payload)
 
 void CommunicationLineaQuadra740::decodeDcsDistanceAmplitude(const QByteArray* payload)
 {
-    if (dcsFormat == dcs32Format)
-    {
+    if (dcsFormat == dcs32Format) {
         const int numPixel = payload->size() / 24;
         const int32_t* dcs = dcsInt32Buffer.fill(*payload, 0, dcsBlocks * numPixel, minimumDcsEntries);
         emit receivedDcsDistanceAmplitude(dcs, distanceBuffer.fill(*payload, 16 * numPixel, numPixel),

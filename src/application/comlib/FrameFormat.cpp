@@ -2,11 +2,9 @@
 
 #include <array>
 
-namespace ComLib
-{
+namespace ComLib {
 
-namespace
-{
+namespace {
 
 constexpr uint32_t polynomial = 0x04C11DB7u;
 
@@ -83,8 +81,8 @@ uint8_t frameType(const QByteArray& frame)
 
 uint32_t readU32(const QByteArray& bytes, int offset)
 {
-    return static_cast<uint32_t>(byteAt(bytes, offset)) | static_cast<uint32_t>(byteAt(bytes, offset + 1)) << 8
-           | static_cast<uint32_t>(byteAt(bytes, offset + 2)) << 16 | static_cast<uint32_t>(byteAt(bytes, offset + 3)) << 24;
+    return static_cast<uint32_t>(byteAt(bytes, offset)) | static_cast<uint32_t>(byteAt(bytes, offset + 1)) << 8 |
+        static_cast<uint32_t>(byteAt(bytes, offset + 2)) << 16 | static_cast<uint32_t>(byteAt(bytes, offset + 3)) << 24;
 }
 
 uint16_t readU16(const QByteArray& bytes, int offset)

@@ -2,8 +2,7 @@
 
 #include "comlib/FrameFormat.h"
 
-namespace ComLib
-{
+namespace ComLib {
 
 uint8_t ParseFirmwareVersion::getMajor() const
 {

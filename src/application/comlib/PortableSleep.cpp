@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-namespace ComLib
-{
+namespace ComLib {
 
 unsigned int PortableSleep::divisor = 1;
 

@@ -1,7 +1,6 @@
 #include "comlib/ProductionInformationHelper.h"
 
-namespace ComLib
-{
+namespace ComLib {
 
 uint8_t ProductionInformationHelper::getYear() const
 {

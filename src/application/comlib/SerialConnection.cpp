@@ -5,11 +5,9 @@
 
 #include <QDebug>
 
-namespace ComLib
-{
+namespace ComLib {
 
-namespace
-{
+namespace {
 
 constexpr int commandFrameSize = 14;
 constexpr int answerOverhead = 8;
@@ -75,8 +73,7 @@ void SerialConnection::processRxBuffer(QByteArray* buffer)
 {
     if (buffer->isEmpty())
         return;
-    if (static_cast<uint8_t>(buffer->at(0)) != answerStartByte)
-    {
+    if (static_cast<uint8_t>(buffer->at(0)) != answerStartByte) {
         buffer->clear();
         return;
     }

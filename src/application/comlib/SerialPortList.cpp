@@ -3,19 +3,17 @@
 #include <QSerialPortInfo>
 #include <QStringList>
 
-namespace ComLib
-{
+namespace ComLib {
 
-namespace
-{
+namespace {
 
 constexpr quint16 bridgeVendor = 0x10c4;
 constexpr quint16 bridgeProduct = 0xea60;
 
 bool isBridge(const QSerialPortInfo& info)
 {
-    return info.hasVendorIdentifier() && info.vendorIdentifier() == bridgeVendor && info.hasProductIdentifier()
-           && info.productIdentifier() == bridgeProduct;
+    return info.hasVendorIdentifier() && info.vendorIdentifier() == bridgeVendor && info.hasProductIdentifier() &&
+        info.productIdentifier() == bridgeProduct;
 }
 
 }
@@ -42,8 +40,7 @@ QList<SerialPortList::Entry> SerialPortList::systemPorts()
 QList<SerialPortList::Entry> SerialPortList::environmentPorts()
 {
     QList<Entry> ports;
-    for (const QString& entry : qEnvironmentVariable("KESTROVA_PORTS").split(';', Qt::SkipEmptyParts))
-    {
+    for (const QString& entry : qEnvironmentVariable("KESTROVA_PORTS").split(';', Qt::SkipEmptyParts)) {
         const int separator = entry.indexOf('=');
         if (separator < 0)
             ports.append({entry, bridgeDescription()});

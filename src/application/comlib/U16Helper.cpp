@@ -1,7 +1,6 @@
 #include "comlib/U16Helper.h"
 
-namespace ComLib
-{
+namespace ComLib {
 
 uint16_t U16Helper::getValue() const
 {

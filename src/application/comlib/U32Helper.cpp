@@ -1,7 +1,6 @@
 #include "comlib/U32Helper.h"
 
-namespace ComLib
-{
+namespace ComLib {
 
 uint32_t U32Helper::getValue() const
 {

@@ -4,11 +4,9 @@
 
 #include <algorithm>
 
-namespace ComLib
-{
+namespace ComLib {
 
-namespace
-{
+namespace {
 
 enum Step
 {
@@ -48,15 +46,12 @@ int UpdateController::getStep() const
 
 void UpdateController::onReceivedAck()
 {
-    switch (step)
-    {
+    switch (step) {
     case STEP_PREPARE_SENT:
         step = STEP_DATA;
         owner->sendUpdateStart(total);
         break;
-    case STEP_DATA:
-        sendNextData();
-        break;
+    case STEP_DATA: sendNextData(); break;
     case STEP_DATA_SENT:
         step = STEP_END_SENT;
         owner->sendUpdateEnd();
@@ -66,8 +61,7 @@ void UpdateController::onReceivedAck()
         emit updateProgress(100);
         emit updateFinished();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
