@@ -112,6 +112,30 @@ private slots:
         QCOMPARE(device.getLinkState(), 1);
     }
 
+    // The module opened last is found again by its port, wherever a new scan lists it.
+    void chosenModuleIsFoundAgainByItsPort()
+    {
+        ModuleFixture fixture(
+            QList<SimulatedModule::Product>{SimulatedModule::Product::Imager, SimulatedModule::Product::Imager});
+        QVERIFY(fixture.isValid());
+        ComLib::CommunicationLineaQuadra740 device;
+        QCOMPARE(device.getDeviceList().size(), 2);
+        QCOMPARE(device.chosenDeviceIndex(), 0u);
+        QVERIFY(device.openDevice(1));
+        QCOMPARE(device.chosenDeviceIndex(), 1u);
+        device.closeDevice();
+
+        qputenv("KESTROVA_PORTS", fixture.portPath(1).toUtf8());
+        QCOMPARE(device.getDeviceList().size(), 1);
+        QCOMPARE(device.chosenDeviceIndex(), 0u);
+        qputenv("KESTROVA_PORTS", (fixture.portPath(0) + ";" + fixture.portPath(1)).toUtf8());
+        device.getDeviceList();
+        QCOMPARE(device.chosenDeviceIndex(), 1u);
+        qputenv("KESTROVA_PORTS", fixture.portPath(0).toUtf8());
+        device.getDeviceList();
+        QCOMPARE(device.chosenDeviceIndex(), 0u);
+    }
+
     void timeOutFollowsTheLinkState()
     {
         ModuleFixture fixture;

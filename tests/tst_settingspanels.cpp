@@ -61,6 +61,8 @@ private slots:
     void factorFromBox();
     void thresholds_data();
     void thresholds();
+    void filterThresholdSentAgain_data();
+    void filterThresholdSentAgain();
     void forcedSteps();
 
     void integrationTimeConstruction_data();
@@ -141,6 +143,25 @@ void TestSettingsPanels::thresholds()
     QFETCH(int, sent);
     QCOMPARE(SettingsRules::thresholdFromBox(mm), stored);
     QCOMPARE(int(SettingsRules::sentThreshold(stored)), sent);
+}
+
+void TestSettingsPanels::filterThresholdSentAgain_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("sent");
+    QTest::newRow("off") << false << 3000 << 0;
+    QTest::newRow("on") << true << 3000 << 3000;
+    QTest::newRow("on, above 16 bits") << true << 200000 << 65535;
+    QTest::newRow("on, negative") << true << -5 << 0;
+}
+
+void TestSettingsPanels::filterThresholdSentAgain()
+{
+    QFETCH(bool, enabled);
+    QFETCH(int, stored);
+    QFETCH(int, sent);
+    QCOMPARE(int(SettingsRules::sentFilterThreshold(enabled, stored)), sent);
 }
 
 void TestSettingsPanels::forcedSteps()

@@ -16,6 +16,8 @@ int factorFromBox(double value);
 int thresholdFromBox(int mm);
 // The module's threshold field has 16 bits: larger thresholds are sent as its maximum, not wrapped.
 uint16_t sentThreshold(int threshold);
+// What the module is given whenever its settings are sent again: the filter stays off while it is off.
+uint16_t sentFilterThreshold(bool enabled, int threshold);
 
 // A handler runs only when the value changes, so a neighbouring value goes first.
 QPair<int, int> forcedFrequencySteps(int storedIndex);

@@ -24,6 +24,11 @@ uint16_t sentThreshold(int threshold)
     return static_cast<uint16_t>(std::clamp(threshold, 0, 0xFFFF));
 }
 
+uint16_t sentFilterThreshold(bool enabled, int threshold)
+{
+    return enabled ? sentThreshold(threshold) : 0;
+}
+
 QPair<int, int> forcedFrequencySteps(int storedIndex)
 {
     return storedIndex == 1 ? qMakePair(0, 1) : qMakePair(1, 0);

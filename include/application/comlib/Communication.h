@@ -64,6 +64,9 @@ public:
     ErrorNumber_e sendUpdateData(const uint8_t* data, uint offset, uint length);
     ErrorNumber_e sendUpdateEnd();
 
+    // The index in the last scan of the module opened last, found by its port name, else 0: a module is
+    // reopened where the user chose it.
+    uint chosenDeviceIndex() const;
     bool isOpen() const;
     int getLinkState() const;
     int getCommandTimeout() const;
@@ -132,6 +135,8 @@ private:
 
     QStringList deviceNames;
     QList<int> devicePortIndexes;
+    QStringList devicePortNames;
+    QString chosenPortName;
     uint deviceType;
     SerialConnection* serialConnection;
     QTimer* commandTimer;

@@ -75,6 +75,7 @@ Communication::~Communication()
 QStringList Communication::getDeviceList()
 {
     devicePortIndexes.clear();
+    devicePortNames.clear();
     deviceNames.clear();
     commandTimeout = scanTimeoutMs;
     const QStringList ports = serialConnection->getAvailablePorts();
@@ -82,6 +83,7 @@ QStringList Communication::getDeviceList()
         if (!probePort(i))
             continue;
         devicePortIndexes.append(i);
+        devicePortNames.append(ports.at(i));
         deviceNames.append(ports.at(i) + " - " + deviceTypeName(DEVICE_TYPE_FRAME));
         closeDevice();
     }
@@ -110,7 +112,13 @@ bool Communication::openDevice(uint index)
         return false;
     linkState = 1;
     commandTimeout = openTimeoutMs;
+    chosenPortName = devicePortNames.at(static_cast<int>(index));
     return true;
+}
+
+uint Communication::chosenDeviceIndex() const
+{
+    return static_cast<uint>(std::max(0, devicePortNames.indexOf(chosenPortName)));
 }
 
 bool Communication::openPortAndIdentify(int portIndex, uint& type, bool& noFirmware)
