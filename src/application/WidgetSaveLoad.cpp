@@ -1,0 +1,103 @@
+#include "WidgetSaveLoad.h"
+
+#include "ApplicationContext.h"
+#include "ModalMessage.h"
+#include "SettingsManager.h"
+#include "WidgetUpdateProgress.h"
+#include "ui_WidgetSaveLoad.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QFile>
+#include <QFileDialog>
+
+WidgetSaveLoad::WidgetSaveLoad(ApplicationContext* context, SettingsManager* manager, QWidget* parent)
+    : QWidget(parent), ui(new Ui::WidgetSaveLoad), progressWindow(new WidgetUpdateProgress),
+      settings(&context->settings), manager(manager), controllerUpdate(context)
+{
+    ui->setupUi(this);
+    ui->tbUpdateFirmware->setEnabled(true);
+    connect(&controllerUpdate, &ControllerUpdate::updateProgress, this, &WidgetSaveLoad::onUpdateProgress);
+    connect(&controllerUpdate, &ControllerUpdate::updateError, this, &WidgetSaveLoad::onUpdateError);
+}
+
+WidgetSaveLoad::~WidgetSaveLoad()
+{
+    qDebug() << "-----WidgetSaveLoad destroying";
+    delete progressWindow;
+    delete ui;
+    qDebug() << "-----WidgetSaveLoad destroyed";
+}
+
+void WidgetSaveLoad::closeEvent(QCloseEvent* event)
+{
+    settings->setFieldsLocked(false);
+    QWidget::closeEvent(event);
+}
+
+// A cancelled dialog gives an empty name, under which nothing can be written.
+void WidgetSaveLoad::on_tbSave_clicked()
+{
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save Configuration"), ".", tr("XML files (*.xml)"));
+    manager->saveConfig(fileName);
+    hide();
+}
+
+void WidgetSaveLoad::on_tbLoad_clicked()
+{
+    const QString fileName =
+        QFileDialog::getOpenFileName(this, tr("Open Configuration"), "./", tr("XML Files (*.xml)"));
+    if (fileName.isEmpty())
+        return;
+    if (manager->loadConfig(fileName))
+        showModalMessage(0, "Configuration successfully loaded.", "Success");
+    hide();
+}
+
+void WidgetSaveLoad::on_tbLoadDefault_clicked()
+{
+    manager->loadConfig(settings->moduleIndex() != 0 ? ":/config/Kestrova_TM5570_frame_settings_default.xml"
+                                                     : ":/config/Kestrova_TL5530_range_settings_default.xml");
+    hide();
+}
+
+void WidgetSaveLoad::on_tbUpdateFirmware_clicked()
+{
+    const QString fileName =
+        QFileDialog::getOpenFileName(this, tr("Open Configuration"), "./", tr("Binary Files (*.bin)"));
+    if (fileName.isEmpty())
+        return;
+    hide();
+    progressWindow->show();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        progressWindow->hide();
+        showModalMessage(1, "Failed to open the file", "Error");
+        return;
+    }
+    const QByteArray image = file.readAll();
+    file.close();
+    settings->setFirmwareUpdating(true);
+    controllerUpdate.startUpdate(image);
+}
+
+void WidgetSaveLoad::onUpdateProgress(uint progress)
+{
+    progressWindow->onUpdateProgress(progress);
+    if (progress != 100)
+        return;
+    progressWindow->hide();
+    settings->setFirmwareUpdating(false);
+    progressWindow->onUpdateProgress(0);
+    showModalMessage(0, "Firmware successfully updated.", "Success");
+    controllerUpdate.finishUpdate(true);
+}
+
+// The flag goes with the update on failure too: Start/Stop would stay inert until the program restarts.
+void WidgetSaveLoad::onUpdateError(uint16_t errorNumber)
+{
+    progressWindow->hide();
+    settings->setFirmwareUpdating(false);
+    showModalMessage(1, "Firmware update failed: " + QString::number(errorNumber), "Error");
+    controllerUpdate.finishUpdate(true);
+}

@@ -1,0 +1,485 @@
+#include "ApplicationContext.h"
+#include "FileChoice.h"
+#include "FirmwareTestSupport.h"
+#include "LinkTestSupport.h"
+#include "ModalWatcher.h"
+#include "ModuleFixture.h"
+#include "Resources.h"
+#include "Screenshot.h"
+#include "SettingsManager.h"
+#include "WidgetDeveloper3D.h"
+#include "WidgetFrame3D.h"
+#include "WidgetSaveLoad.h"
+#include "WidgetUpdateProgress.h"
+#include "WidgetView.h"
+#include "WorkingDirectory.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QPointer>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr uint8_t packetCode = 0x45;
+const QString fileDialogTitle = "Open Configuration";
+
+// The window as the main window builds it, on a context connected to a simulated imager, working in a
+// private directory.
+struct SaveLoadRig
+{
+    SaveLoadRig()
+    {
+        context.settings.setModuleIndex(1);
+        opened = fixture.isValid() && openFirstModule(context.device);
+        module().clearLog();
+        window.show();
+    }
+
+    SimulatedModule& module() { return fixture.module(); }
+    QToolButton* button(const char* name) { return window.findChild<QToolButton*>(name); }
+    QByteArray snapshot()
+    {
+        const QString path = fixture.tempPath() + "/snapshot.xml";
+        manager.saveConfig(path);
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+    WorkingDirectory directory;
+    ModuleFixture fixture;
+    ApplicationContext context;
+    Settings& settings = context.settings;
+    SettingsManager manager{&context};
+    WidgetSaveLoad window{&context, &manager};
+    bool opened = false;
+};
+
+WidgetUpdateProgress* progressWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<WidgetUpdateProgress*>(widget))
+            return progress;
+    return nullptr;
+}
+
+QProgressBar* progressBar()
+{
+    return progressWindow()->findChild<QProgressBar*>("progressBar");
+}
+
+// The live page on the same context; its view windows go with it (their information windows are theirs).
+class LivePage
+{
+public:
+    explicit LivePage(ApplicationContext& context)
+    {
+        context.settings.modulation.addFrequency("10 MHz", 10000000);
+        context.settings.modulation.addFrequency("20 MHz", 20000000);
+        const QWidgetList before = QApplication::topLevelWidgets();
+        page = std::make_unique<WidgetView>(&context, nullptr);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (!before.contains(widget) &&
+                (qobject_cast<WidgetDeveloper3D*>(widget) || qobject_cast<WidgetFrame3D*>(widget)))
+                windows.append(widget);
+    }
+    ~LivePage()
+    {
+        page.reset();
+        for (const QPointer<QWidget>& window : windows)
+            delete window.data();
+    }
+
+    void pressStartStop() { page->findChild<QToolButton*>("pbGetVideo")->click(); }
+
+private:
+    std::unique_ptr<WidgetView> page;
+    QList<QPointer<QWidget>> windows;
+};
+
+}
+
+class TestWidgetSaveLoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void formAfterConstruction();
+    void updateThroughTheWindow();
+    void moduleGetsItsSettingsAgain_data();
+    void moduleGetsItsSettingsAgain();
+    void failedUpdate_data();
+    void failedUpdate();
+    void progressAndSuccessAreShown();
+    void saveAndLoadRoundTrip();
+    void loadDefault_data();
+    void loadDefault();
+    void cancelledDialogChangesNothing_data();
+    void cancelledDialogChangesNothing();
+    void unreadableConfigurationShowsNothing();
+    void unreadableFirmwareFile();
+    void closingUnlocksFields();
+    void destructorWritesDebugLines();
+};
+
+void TestWidgetSaveLoad::initTestCase()
+{
+    initResources();
+    ComLib::PortableSleep::setDivisor(startPauseDivisor);
+}
+
+void TestWidgetSaveLoad::cleanupTestCase()
+{
+    ComLib::PortableSleep::setDivisor(1);
+}
+
+void TestWidgetSaveLoad::formAfterConstruction()
+{
+    SaveLoadRig rig;
+    QCOMPARE(rig.window.windowTitle(), QString("Save / Load configuration"));
+    QCOMPARE(rig.button("tbSave")->text(), QString("Save configuration"));
+    QCOMPARE(
+        rig.button("tbSave")->toolTip(),
+        QString("<html><head/><body><p>Allows to store the configuration and settings to a file</p></body></html>"));
+    QCOMPARE(rig.button("tbLoad")->text(), QString("Load configuration"));
+    QCOMPARE(rig.button("tbLoad")->toolTip(),
+             QString("<html><head/><body><p>Retrieves a previously saved configuration</p></body></html>"));
+    QCOMPARE(rig.button("tbLoadDefault")->text(), QString("Load default configuration"));
+    QCOMPARE(rig.button("tbUpdateFirmware")->text(), QString("Update firmware"));
+    QVERIFY(rig.button("tbUpdateFirmware")->isEnabled());
+
+    WidgetUpdateProgress* progress = progressWindow();
+    QVERIFY(progress);
+    QVERIFY(!progress->isVisible());
+    QCOMPARE(progress->windowTitle(), QString("Form"));
+    QVERIFY(progress->windowFlags().testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(!progress->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QCOMPARE(progressBar()->value(), 0);
+}
+
+// The one run on the real clock: the download pauses 7 s before its start packet.
+void TestWidgetSaveLoad::updateThroughTheWindow()
+{
+    FullStartPause fullPause;
+    SaveLoadRig rig;
+    QVERIFY(rig.opened);
+    rig.settings.intTime.setIntegrationTime(900);
+    rig.settings.filter.setEnabled(true);
+    rig.settings.filter.setThreshold(2500);
+    rig.settings.filter.setFactor(300);
+    rig.settings.modulation.setFrequencyIndex(0);
+    const QByteArray image = tenByteImage();
+    ModalWatcher watcher(chooseFile(rig.directory.writeFile("image.bin", image)));
+    QList<int> values;
+    QList<bool> updating;
+    connect(progressBar(), &QProgressBar::valueChanged, this, [&](int value) {
+        values << value;
+        updating << rig.settings.isFirmwareUpdating();
+    });
+
+    rig.button("tbUpdateFirmware")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(commandsAfterDownload(rig.module()),
+                              (QStringList{"40 1", "49", "00 0 900", "07 2500 300", "05 0"}), 20000);
+
+    QCOMPARE(receivedCommandBytes(rig.module()).mid(0, 6), tenByteDownloadFrames());
+    QVERIFY(startPauseMs(rig.module()) >= 7000);
+    QCOMPARE(rig.module().firmwareImage(), image);
+    QCOMPARE(values, (QList<int>{39, 79, 99, 100, 0}));
+    QCOMPARE(updating, (QList<bool>{true, true, true, true, false}));
+    QCOMPARE(watcher.seen().size(), 2);
+    QCOMPARE(watcher.seen().at(0).title, fileDialogTitle);
+    QCOMPARE(watcher.seen().at(1).title, QString("Success"));
+    QCOMPARE(watcher.seen().at(1).message, QString("Firmware successfully updated."));
+    QVERIFY(!rig.window.isVisible());
+    QVERIFY(!progressWindow()->isVisible());
+    QVERIFY(!rig.settings.isFirmwareUpdating());
+    QVERIFY(rig.settings.intTime.isAutomaticAvailable());
+}
+
+void TestWidgetSaveLoad::moduleGetsItsSettingsAgain_data()
+{
+    QTest::addColumn<int>("moduleIndex");
+    QTest::addColumn<bool>("filterEnabled");
+    QTest::addColumn<int>("frequencyIndex");
+    QTest::addColumn<QStringList>("wire");
+
+    QTest::newRow("imager, filter on, 10 MHz")
+        << 1 << true << 0 << QStringList{"40 1", "49", "00 0 1200", "07 3000 10", "05 0"};
+    // The filter stays off: its stored threshold would switch it on.
+    QTest::newRow("imager, filter off, 20 MHz")
+        << 1 << false << 1 << QStringList{"40 1", "49", "00 0 1200", "07 0 10", "05 1"};
+    QTest::newRow("range settings, the module is an imager") << 0 << true << 1 << QStringList{"40 1", "49"};
+}
+
+void TestWidgetSaveLoad::moduleGetsItsSettingsAgain()
+{
+    QFETCH(int, moduleIndex);
+    QFETCH(bool, filterEnabled);
+    QFETCH(int, frequencyIndex);
+    QFETCH(QStringList, wire);
+    SaveLoadRig rig;
+    QVERIFY(rig.opened);
+    rig.settings.setModuleIndex(moduleIndex);
+    rig.settings.intTime.setIntegrationTime(1200);
+    rig.settings.filter.setEnabled(filterEnabled);
+    rig.settings.filter.setThreshold(3000);
+    rig.settings.filter.setFactor(10);
+    rig.settings.modulation.setFrequencyIndex(frequencyIndex);
+    ModalWatcher watcher(chooseFile(rig.directory.writeFile("image.bin", "\x01\x02\x03\x04")));
+
+    rig.button("tbUpdateFirmware")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(commandsAfterDownload(rig.module()), wire, 5000);
+    QCOMPARE(watcher.messages().last(), QString("Firmware successfully updated."));
+    QCOMPARE(rig.settings.intTime.isAutomaticAvailable(), moduleIndex != 0);
+}
+
+void TestWidgetSaveLoad::failedUpdate_data()
+{
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("firmwareCommands");
+
+    QTest::newRow("module refuses") << QByteArray(8, '\x33') << int(SimulatedModule::Fault::Nack)
+                                    << "Firmware update failed: 32769" << QStringList{"44", "45"};
+    QTest::newRow("module falls silent") << QByteArray(8, '\x33') << int(SimulatedModule::Fault::Silence)
+                                         << "Firmware update failed: 32768" << QStringList{"44", "45"};
+    QTest::newRow("empty file") << QByteArray() << int(SimulatedModule::Fault::None) << "Firmware update failed: 32770"
+                                << QStringList{};
+}
+
+// The update ends with its message, the module is reopened and Start works again.
+void TestWidgetSaveLoad::failedUpdate()
+{
+    QFETCH(QByteArray, image);
+    QFETCH(int, fault);
+    QFETCH(QString, message);
+    QFETCH(QStringList, firmwareCommands);
+    SaveLoadRig rig;
+    QVERIFY(rig.opened);
+    LivePage page(rig.context);
+    rig.module().clearLog();
+    SimulatedModule::Fault startFault;
+    startFault.kind = SimulatedModule::Fault::Kind(fault);
+    startFault.times = 1;
+    rig.module().setFault(packetCode, startFault);
+    ModalWatcher watcher(chooseFile(rig.directory.writeFile("image.bin", image)));
+
+    rig.button("tbUpdateFirmware")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen().size(), 2, 5000);
+    QCOMPARE(watcher.seen().last().title, QString("Error"));
+    QCOMPARE(watcher.seen().last().message, message);
+    // The live page has given the settings its own values; the reopening itself is fixed.
+    const int reconfigured = firmwareCommands.size() + 5;
+    QTRY_COMPARE_WITH_TIMEOUT(rig.module().receivedFrames().size(), reconfigured, 5000);
+    QCOMPARE(describeCommands(rig.module()).mid(0, reconfigured - 3), (firmwareCommands + QStringList{"40 1", "49"}));
+    QVERIFY(!progressWindow()->isVisible());
+    QVERIFY(!rig.settings.isFirmwareUpdating());
+
+    page.pressStartStop();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.settings.isRunning(), 5000);
+    page.pressStartStop();
+    QVERIFY(!rig.settings.isRunning());
+}
+
+// Screenshots of the progress window half-way and of the success box, for the record.
+void TestWidgetSaveLoad::progressAndSuccessAreShown()
+{
+    SaveLoadRig rig;
+    QVERIFY(rig.opened);
+    QStringList shots;
+    ModalWatcher watcher([&](QWidget* modal) {
+        if (qobject_cast<QFileDialog*>(modal)) {
+            chooseFile(rig.directory.writeFile("image.bin", QByteArray(400, '\x5A')))(modal);
+            return;
+        }
+        shots << saveScreenshot(QList<QWidget*>{modal}, "firmware_success_box.png");
+        modal->close();
+    });
+    bool progressShown = false;
+    connect(progressBar(), &QProgressBar::valueChanged, this, [&](int value) {
+        if (value < 50 || progressShown)
+            return;
+        progressShown = progressWindow()->isVisible();
+        shots << saveScreenshot(QList<QWidget*>{progressWindow()}, "firmware_progress_midway.png");
+    });
+
+    rig.button("tbUpdateFirmware")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen().size(), 2, 10000);
+    QVERIFY(progressShown);
+    QCOMPARE(watcher.seen().last().title, QString("Success"));
+    QCOMPARE(shots.size(), 2);
+    qInfo() << "screenshots:" << shots;
+}
+
+void TestWidgetSaveLoad::saveAndLoadRoundTrip()
+{
+    SaveLoadRig rig;
+    rig.settings.intTime.setIntegrationTime(1234);
+    rig.settings.filter.setThreshold(4321);
+    rig.settings.logging.setFileName("run 7 & <co>");
+    const QString saved = rig.directory.filePath("saved.xml");
+    {
+        ModalWatcher watcher(chooseFile(saved));
+        rig.button("tbSave")->click();
+        QCOMPARE(watcher.seen().size(), 1);
+        QCOMPARE(watcher.seen().first().title, QString("Save Configuration"));
+    }
+    QVERIFY(QFile::exists(saved));
+    QVERIFY(!rig.window.isVisible());
+
+    rig.settings.intTime.setIntegrationTime(100);
+    rig.settings.filter.setThreshold(5);
+    rig.settings.logging.setFileName("other");
+    rig.window.show();
+    QSignalSpy loaded(&rig.settings, &Settings::configLoaded);
+    ModalWatcher watcher(chooseFile(saved));
+    rig.button("tbLoad")->click();
+
+    QCOMPARE(loaded.count(), 1);
+    QCOMPARE(rig.settings.intTime.integrationTime(), 1234);
+    QCOMPARE(rig.settings.filter.threshold(), 4321);
+    QCOMPARE(rig.settings.logging.fileName(), QString("run 7 & <co>"));
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(rig.snapshot(), file.readAll());
+    QCOMPARE(watcher.seen().size(), 2);
+    QCOMPARE(watcher.seen().first().title, fileDialogTitle);
+    QCOMPARE(watcher.seen().last().title, QString("Success"));
+    QCOMPARE(watcher.seen().last().message, QString("Configuration successfully loaded."));
+    QVERIFY(!rig.window.isVisible());
+}
+
+void TestWidgetSaveLoad::loadDefault_data()
+{
+    QTest::addColumn<int>("moduleIndex");
+    QTest::addColumn<int>("integrationTime");
+    QTest::addColumn<int>("windowHeight");
+    QTest::addColumn<int>("filterFactor");
+    QTest::newRow("imager") << 1 << 1600 << 450 << 10;
+    QTest::newRow("range product") << 0 << 500 << 470 << 200;
+}
+
+void TestWidgetSaveLoad::loadDefault()
+{
+    QFETCH(int, moduleIndex);
+    QFETCH(int, integrationTime);
+    QFETCH(int, windowHeight);
+    QFETCH(int, filterFactor);
+    SaveLoadRig rig;
+    rig.settings.setModuleIndex(moduleIndex);
+    rig.settings.filter.setFactor(1);
+    QSignalSpy loaded(&rig.settings, &Settings::configLoaded);
+    ModalWatcher watcher;
+
+    rig.button("tbLoadDefault")->click();
+    QCOMPARE(loaded.count(), 1);
+    QCOMPARE(rig.settings.intTime.integrationTime(), integrationTime);
+    QCOMPARE(rig.settings.windows.height(), windowHeight);
+    QCOMPARE(rig.settings.filter.factor(), filterFactor);
+    QVERIFY(watcher.seen().isEmpty());
+    QVERIFY(!rig.window.isVisible());
+}
+
+void TestWidgetSaveLoad::cancelledDialogChangesNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("windowStays");
+    QTest::newRow("save") << "tbSave"
+                          << "Save Configuration" << false;
+    QTest::newRow("load") << "tbLoad" << fileDialogTitle << true;
+    QTest::newRow("update firmware") << "tbUpdateFirmware" << fileDialogTitle << true;
+}
+
+void TestWidgetSaveLoad::cancelledDialogChangesNothing()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+    QFETCH(bool, windowStays);
+    SaveLoadRig rig;
+    QVERIFY(rig.opened);
+    const QByteArray before = rig.snapshot();
+    QSignalSpy loaded(&rig.settings, &Settings::configLoaded);
+    ModalWatcher watcher;
+
+    rig.button(qPrintable(button))->click();
+    QCOMPARE(watcher.seen().size(), 1);
+    QCOMPARE(watcher.seen().first().title, title);
+    QCOMPARE(rig.window.isVisible(), windowStays);
+    QVERIFY(QDir(rig.directory.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    QCOMPARE(rig.snapshot(), before);
+    QCOMPARE(loaded.count(), 0);
+    QVERIFY(!progressWindow()->isVisible());
+    QVERIFY(!rig.settings.isFirmwareUpdating());
+    QVERIFY(rig.module().receivedFrames().isEmpty());
+}
+
+void TestWidgetSaveLoad::unreadableConfigurationShowsNothing()
+{
+    SaveLoadRig rig;
+    const QByteArray before = rig.snapshot();
+    QSignalSpy loaded(&rig.settings, &Settings::configLoaded);
+    ModalWatcher watcher(chooseFile(rig.directory.filePath("gone.xml")));
+
+    rig.button("tbLoad")->click();
+    QCOMPARE(watcher.seen().size(), 1);
+    QCOMPARE(watcher.seen().first().title, fileDialogTitle);
+    QCOMPARE(rig.snapshot(), before);
+    QCOMPARE(loaded.count(), 0);
+}
+
+void TestWidgetSaveLoad::unreadableFirmwareFile()
+{
+    SaveLoadRig rig;
+    QVERIFY(rig.opened);
+    ModalWatcher watcher(chooseFile(rig.directory.filePath("gone.bin")));
+
+    rig.button("tbUpdateFirmware")->click();
+    QCOMPARE(watcher.seen().size(), 2);
+    QCOMPARE(watcher.seen().last().title, QString("Error"));
+    QCOMPARE(watcher.seen().last().message, QString("Failed to open the file"));
+    QVERIFY(!progressWindow()->isVisible());
+    QVERIFY(!rig.settings.isFirmwareUpdating());
+    QVERIFY(rig.module().receivedFrames().isEmpty());
+}
+
+void TestWidgetSaveLoad::closingUnlocksFields()
+{
+    SaveLoadRig rig;
+    QSignalSpy locked(&rig.settings, &Settings::fieldsLocked);
+    rig.window.close();
+    QCOMPARE(locked.count(), 1);
+    QCOMPARE(locked.first().first().toBool(), false);
+    QVERIFY(!rig.window.isVisible());
+}
+
+void TestWidgetSaveLoad::destructorWritesDebugLines()
+{
+    ApplicationContext context;
+    SettingsManager manager(&context);
+    auto* window = new WidgetSaveLoad(&context, &manager);
+    QPointer<WidgetUpdateProgress> progress = progressWindow();
+    DebugLog log;
+    delete window;
+    QVERIFY(progress.isNull());
+    const QStringList lines = log.messages();
+    const int destroying = lines.indexOf("-----WidgetSaveLoad destroying");
+    QVERIFY(destroying >= 0);
+    QCOMPARE(lines.mid(destroying, 4),
+             (QStringList{"-----WidgetSaveLoad destroying", "-----WidgetSaveLoad destroyed",
+                          "***ControllerUpdate destroyed", "***Controller destroyed"}));
+}
+
+QTEST_MAIN(TestWidgetSaveLoad)
+#include "tst_widgetsaveload.moc"
