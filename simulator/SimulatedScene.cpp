@@ -5,7 +5,6 @@
 
 namespace {
 constexpr double pi = 3.14159265358979323846;
-constexpr double speedOfLight = 299792458.0;
 constexpr double dllShiftMm = 300.0;
 constexpr double amplitudeScale = 2.0e6; // LSB x mm^2 per microsecond
 constexpr double maximumAmplitude = 100000.0;
@@ -25,19 +24,13 @@ double SimulatedScene::trueDistanceMm(double x, double y, double seconds)
     return wall - 200.0 * std::exp(-r2 / (2.0 * 2.0 * 2.0));
 }
 
-double SimulatedScene::unambiguousRangeMm(double modulationHz)
-{
-    return speedOfLight / (2.0 * modulationHz) * 1000.0;
-}
-
-SimulatedScene::Pixel SimulatedScene::measure(double x, double y, double seconds, uint16_t integrationTimeUs,
-                                              double modulationHz, int dllStep)
+ModuleScene::Pixel SimulatedScene::measure(const ModuleState& state, double x, double y, double seconds)
 {
     const double truth = trueDistanceMm(x, y, seconds);
-    const double range = unambiguousRangeMm(modulationHz);
-    const double measured = std::fmod(truth + dllStep * dllShiftMm, range);
+    const double range = unambiguousRangeMm(state.modulationHz());
+    const double measured = std::fmod(truth + state.dllStep * dllShiftMm, range);
     const double amplitude =
-        std::min(maximumAmplitude, integrationTimeUs * reflectivity(x, y) * amplitudeScale / (truth * truth));
+        std::min(maximumAmplitude, state.integrationTime * reflectivity(x, y) * amplitudeScale / (truth * truth));
     Pixel pixel;
     pixel.amplitude = uint32_t(amplitude);
     pixel.distance = pixel.amplitude < minimumAmplitude ? lowAmplitudeCode : uint32_t(measured * 10.0 + 0.5);
