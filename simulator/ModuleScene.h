@@ -13,6 +13,7 @@ public:
     static constexpr uint32_t lowAmplitudeCode = 16001000;
     static constexpr uint32_t saturationCode = 16003000;
     static constexpr uint32_t minimumAmplitude = 20;
+    static constexpr uint32_t saturationAmplitude = 4095; // the correlation samples reach the ADC's rails
     static constexpr int gridSize = 8;
 
     struct Pixel

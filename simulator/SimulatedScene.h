@@ -3,8 +3,10 @@
 
 #include "ModuleScene.h"
 
-// The live scene: a tilted wall with a slowly moving bump and a dark patch, giving distances that vary
-// smoothly in space and time and amplitudes that grow with the integration time.
+// The live scene: a tilted wall with a slowly moving bump, lit brightest in the middle of the field, with a
+// dark corner, a dull poster and a reflector. Distances vary smoothly in space and time; amplitudes grow
+// with the integration time and, at the default 1600 us, spread over most of 0 to 3000 LSB with the dark
+// corner below the low-amplitude limit and the reflector saturated.
 class SimulatedScene : public ModuleScene
 {
 public:

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -155,6 +156,8 @@ private slots:
     void dcsWidthFollowsMode();
     void sceneIsSmoothAndAmplitudeFollowsIntegrationTime();
     void lowAmplitudeGivesDistanceCode();
+    void amplitudesFitTheDefaultScale_data();
+    void amplitudesFitTheDefaultScale();
     void faults_data();
     void faults();
     void faultAppliesOnlyAsOftenAsAsked();
@@ -269,10 +272,14 @@ void TestSimulator::sceneIsSmoothAndAmplitudeFollowsIntegrationTime()
     const QVector<uint32_t> distances = words(longFrame, 0, 64);
     const QVector<uint32_t> shortAmplitudes = words(shortFrame, 256, 64);
     const QVector<uint32_t> longAmplitudes = words(longFrame, 256, 64);
+    const auto measured = [&distances](int pixel) { return distances[pixel] < 16000000; };
     for (int pixel = 0; pixel < 64; ++pixel) {
+        QVERIFY2(longAmplitudes[pixel] >= shortAmplitudes[pixel], qPrintable(QString::number(pixel)));
+        if (!measured(pixel))
+            continue;
         QVERIFY2(longAmplitudes[pixel] > shortAmplitudes[pixel], qPrintable(QString::number(pixel)));
         QVERIFY(distances[pixel] > 3000 && distances[pixel] < 15000);
-        if (pixel % 8 != 7)
+        if (pixel % 8 != 7 && measured(pixel + 1))
             QVERIFY(std::abs(int(distances[pixel + 1]) - int(distances[pixel])) < 1000);
     }
     // The scene moves slowly: a whole second changes no distance by more than 10 cm.
@@ -289,7 +296,7 @@ void TestSimulator::lowAmplitudeGivesDistanceCode()
     Host host;
     QVERIFY(host.attach(module));
 
-    for (uint16_t time : {uint16_t(0), uint16_t(500), uint16_t(3000)}) {
+    for (uint16_t time : {uint16_t(0), uint16_t(500), uint16_t(1600), uint16_t(3000)}) {
         QByteArray payload(3, '\0');
         ComLib::writeU16(payload.data(), 1, time);
         QCOMPARE(host.request(0x00, payload).type, uint8_t(0));
@@ -299,11 +306,68 @@ void TestSimulator::lowAmplitudeGivesDistanceCode()
             const uint32_t distance = ComLib::readU32(frame, 4 * pixel);
             const uint32_t amplitude = ComLib::readU32(frame, 256 + 4 * pixel);
             QCOMPARE(distance == SimulatedScene::lowAmplitudeCode, amplitude < SimulatedScene::minimumAmplitude);
+            QCOMPARE(distance == SimulatedScene::saturationCode, amplitude == SimulatedScene::saturationAmplitude);
             codes += distance == SimulatedScene::lowAmplitudeCode;
         }
-        // Nothing without light, the dark corner at a normal time, nothing at a long one.
-        QCOMPARE(codes, time == 0 ? 64 : time == 500 ? 4 : 0);
+        // Nothing without light, else only the dark corner.
+        QCOMPARE(codes, time == 0 ? 64 : 4);
     }
+}
+
+void TestSimulator::amplitudesFitTheDefaultScale_data()
+{
+    QTest::addColumn<uint16_t>("time");
+    QTest::addColumn<int>("saturatedMin");
+    QTest::addColumn<int>("saturatedMax");
+    QTest::addColumn<uint32_t>("lowestBelow"); // of the measured pixels
+    QTest::addColumn<uint32_t>("highestAbove");
+    QTest::addColumn<uint32_t>("medianMin");
+    QTest::addColumn<uint32_t>("medianMax");
+
+    QTest::newRow("short") << uint16_t(400) << 0 << 4 << 200u << 500u << 150u << 500u;
+    QTest::newRow("default") << uint16_t(1600) << 4 << 4 << 600u << 2200u << 800u << 2000u;
+    QTest::newRow("long") << uint16_t(3000) << 4 << 20 << 1200u << 3500u << 1500u << 3600u;
+}
+
+// At the default integration time a frame fills the amplitude views' default 0 to 3000 LSB as a room does:
+// the reflector as one saturated 2 by 2 region, the dark corner below the limit, the rest spread between.
+void TestSimulator::amplitudesFitTheDefaultScale()
+{
+    QFETCH(uint16_t, time);
+    QFETCH(int, saturatedMin);
+    QFETCH(int, saturatedMax);
+    QFETCH(uint32_t, lowestBelow);
+    QFETCH(uint32_t, highestAbove);
+    QFETCH(uint32_t, medianMin);
+    QFETCH(uint32_t, medianMax);
+
+    SimulatedModule module(Product::Imager);
+    Host host;
+    QVERIFY(host.attach(module));
+    QByteArray payload(3, '\0');
+    ComLib::writeU16(payload.data(), 1, time);
+    QCOMPARE(host.request(0x00, payload).type, uint8_t(0));
+
+    const QByteArray frame = host.request(0x28).payload;
+    QVector<uint32_t> measured;
+    QList<int> saturated;
+    for (int pixel = 0; pixel < 64; ++pixel) {
+        const uint32_t distance = ComLib::readU32(frame, 4 * pixel);
+        if (distance == SimulatedScene::saturationCode)
+            saturated.append(pixel);
+        else if (distance != SimulatedScene::lowAmplitudeCode)
+            measured.append(ComLib::readU32(frame, 256 + 4 * pixel));
+    }
+    QVERIFY2(saturated.size() >= saturatedMin && saturated.size() <= saturatedMax,
+             qPrintable(QString::number(saturated.size())));
+    if (time == 1600)
+        QCOMPARE(saturated, (QList<int>{49, 50, 57, 58}));
+    std::sort(measured.begin(), measured.end());
+    const QString spread =
+        QStringLiteral("%1 .. %2 .. %3").arg(measured.first()).arg(measured[measured.size() / 2]).arg(measured.last());
+    QVERIFY2(measured.first() < lowestBelow && measured.last() > highestAbove, qPrintable(spread));
+    QVERIFY2(measured[measured.size() / 2] >= medianMin && measured[measured.size() / 2] <= medianMax,
+             qPrintable(spread));
 }
 
 void TestSimulator::faults_data()
