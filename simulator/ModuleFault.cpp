@@ -1,5 +1,10 @@
 #include "ModuleFault.h"
 
+#include "ModuleProtocol.h"
+#include "comlib/FrameFormat.h"
+
+#include <algorithm>
+
 namespace {
 const QByteArray defaultNoise = QByteArray::fromHex("00133700");
 }
@@ -56,13 +61,29 @@ ModuleFault ModuleFault::rawBytes(const QByteArray& bytes)
     return fault;
 }
 
+ModuleFault ModuleFault::truncated(int keepBytes)
+{
+    ModuleFault fault = of(Truncated);
+    fault.keepBytes = keepBytes;
+    return fault;
+}
+
+ModuleFault ModuleFault::wrongType(uint8_t type)
+{
+    ModuleFault fault = of(WrongType);
+    fault.answerType = type;
+    return fault;
+}
+
 bool ModuleFault::strikes()
 {
     if (kind == None || isSpent())
         return false;
-    if (times > 0)
+    ++seen;
+    const bool struck = seen > after && (seen - after) % std::max(1, every) == 0;
+    if (struck && times > 0)
         --times;
-    return true;
+    return struck;
 }
 
 bool ModuleFault::isSpent() const
@@ -79,6 +100,11 @@ QByteArray ModuleFault::shape(const QByteArray& answer) const
         return bytes;
     }
     case RawBytes: return raw;
+    case Truncated: return answer.left(keepBytes < 0 ? answer.size() / 2 : std::min(keepBytes, answer.size()));
+    case WrongType: {
+        const int length = ComLib::frameLength(answer);
+        return ModuleProtocol::answerFrame(answerType, answer.mid(ModuleProtocol::answerHeaderSize, length));
+    }
     default: return answer;
     }
 }

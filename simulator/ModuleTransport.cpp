@@ -129,10 +129,17 @@ void ModuleTransport::setFault(uint8_t commandCode, const ModuleFault& fault)
         faults.insert(commandCode, fault);
 }
 
+void ModuleTransport::setFaultForEveryCommand(const ModuleFault& fault)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    everyCommandFault = fault;
+}
+
 void ModuleTransport::clearFaults()
 {
     std::lock_guard<std::mutex> lock(mutex);
     faults.clear();
+    everyCommandFault = ModuleFault();
 }
 
 QList<ModuleTransport::LoggedFrame> ModuleTransport::receivedFrames() const
@@ -232,15 +239,22 @@ void ModuleTransport::writeLogLine(const LoggedFrame& frame)
     logFile->flush();
 }
 
+// Both the command's own fault and the one for every command count this answer; the command's own wins.
 ModuleFault ModuleTransport::takeFault(uint8_t commandCode)
 {
+    ModuleFault struck;
     const auto found = faults.find(commandCode);
-    if (found == faults.end() || !found->strikes())
-        return ModuleFault();
-    const ModuleFault fault = *found;
-    if (found->isSpent())
-        faults.erase(found);
-    return fault;
+    if (found != faults.end()) {
+        if (found->strikes())
+            struck = *found;
+        if (found->isSpent())
+            faults.erase(found);
+    }
+    if (everyCommandFault.strikes() && struck.kind == ModuleFault::None)
+        struck = everyCommandFault;
+    if (everyCommandFault.isSpent())
+        everyCommandFault = ModuleFault();
+    return struck;
 }
 
 void ModuleTransport::sendAnswer(const QByteArray& answer, const ModuleFault& fault)

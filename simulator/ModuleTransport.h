@@ -52,6 +52,7 @@ public:
     bool setLogFile(const QString& path); // appends a line per received frame: msecs and hex bytes
 
     void setFault(uint8_t commandCode, const ModuleFault& fault);
+    void setFaultForEveryCommand(const ModuleFault& fault); // counts the answers to all commands
     void clearFaults();
 
     QList<LoggedFrame> receivedFrames() const;
@@ -94,6 +95,7 @@ private:
     QList<LoggedFrame> log;
     std::unique_ptr<QFile> logFile;
     QHash<uint8_t, ModuleFault> faults;
+    ModuleFault everyCommandFault;
 };
 
 #endif

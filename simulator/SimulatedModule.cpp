@@ -115,6 +115,11 @@ void SimulatedModule::setFault(uint8_t commandCode, const Fault& fault)
     transport.setFault(commandCode, fault);
 }
 
+void SimulatedModule::setFaultForEveryCommand(const Fault& fault)
+{
+    transport.setFaultForEveryCommand(fault);
+}
+
 void SimulatedModule::clearFaults()
 {
     transport.clearFaults();

@@ -51,6 +51,7 @@ public:
     bool setLogFile(const QString& path); // appends a line per received frame: msecs and hex bytes
 
     void setFault(uint8_t commandCode, const Fault& fault);
+    void setFaultForEveryCommand(const Fault& fault);
     void clearFaults();
 
     // Module state as the host's commands left it.

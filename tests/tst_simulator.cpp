@@ -1,6 +1,7 @@
 #include "ModuleFixture.h"
 #include "SimulatedModule.h"
 #include "SimulatedScene.h"
+#include "SimulatorCommandLine.h"
 #include "comlib/FrameFormat.h"
 
 #include <QElapsedTimer>
@@ -161,6 +162,8 @@ private slots:
     void faults_data();
     void faults();
     void faultAppliesOnlyAsOftenAsAsked();
+    void faultCountsTheAnswers_data();
+    void faultCountsTheAnswers();
     void logKeepsEveryFrameInOrder();
     void firmwareDownload_data();
     void firmwareDownload();
@@ -171,6 +174,10 @@ private slots:
     void linkPathPointsToThePort();
     void fixtureSetsAndRestoresEnvironment();
     void executableServesUntilTerminated();
+    void commandLineOptions_data();
+    void commandLineOptions();
+    void commandLineConfiguresTheModule();
+    void executableTakesFaultOptions();
 };
 
 void TestSimulator::answers_data()
@@ -389,6 +396,14 @@ void TestSimulator::faults_data()
     QTest::newRow("leading noise") << Fault::leadingNoise(QByteArray::fromHex("0102"), 30)
                                    << QByteArray::fromHex("0102") + good << 30;
     QTest::newRow("raw bytes") << Fault::rawBytes(QByteArray::fromHex("fa0001")) << QByteArray::fromHex("fa0001") << 0;
+    QTest::newRow("noise in the same write")
+        << Fault::leadingNoise(QByteArray::fromHex("0102"), 0) << QByteArray::fromHex("0102") + good << 0;
+    QTest::newRow("truncated to half") << Fault::truncated() << good.left(5) << 0;
+    QTest::newRow("truncated to the header") << Fault::truncated(4) << good.left(4) << 0;
+    QTest::newRow("wrong type") << Fault::wrongType(5) << SimulatedModule::answerFrame(5, QByteArray::fromHex("b20c"))
+                                << 0;
+    QTest::newRow("unknown type") << Fault::wrongType(4) << SimulatedModule::answerFrame(4, QByteArray::fromHex("b20c"))
+                                  << 0;
 }
 
 void TestSimulator::faults()
@@ -431,6 +446,61 @@ void TestSimulator::faultAppliesOnlyAsOftenAsAsked()
     module.setFault(0x40, Fault::silence());
     module.clearFaults();
     QCOMPARE(host.request(0x40, QByteArray::fromHex("00")).type, uint8_t(0));
+}
+
+// Each letter is one request's answer as the host sees it: a answered, d dropped, n refused.
+void TestSimulator::faultCountsTheAnswers_data()
+{
+    QTest::addColumn<Fault>("ownFault"); // for the temperature command 0x4A
+    QTest::addColumn<Fault>("everyCommandFault");
+    QTest::addColumn<QByteArray>("codes");
+    QTest::addColumn<QString>("answers");
+
+    const auto silence = [](int every, int after, int times) {
+        Fault fault = Fault::silence();
+        fault.every = every;
+        fault.after = after;
+        fault.times = times;
+        return fault;
+    };
+    const QByteArray temperatures = QByteArray::fromHex("4a4a4a4a4a4a4a");
+    const QByteArray alternating = QByteArray::fromHex("4a494a494a49");
+    QTest::newRow("every 3rd") << silence(3, 0, -1) << Fault() << temperatures << "aadaada";
+    QTest::newRow("silent after 4") << silence(1, 4, -1) << Fault() << temperatures << "aaaaddd";
+    QTest::newRow("every 2nd after 2") << silence(2, 2, -1) << Fault() << temperatures << "aaadada";
+    QTest::newRow("every 2nd, twice") << silence(2, 0, 2) << Fault() << temperatures << "adadaaa";
+    QTest::newRow("other codes untouched") << silence(2, 0, -1) << Fault() << alternating << "aadaaa";
+    QTest::newRow("every command, every 3rd") << Fault() << silence(3, 0, -1) << alternating << "aadaad";
+    QTest::newRow("every command, silent after 2") << Fault() << silence(1, 2, -1) << alternating << "aadddd";
+    QTest::newRow("both count, the own fault wins")
+        << Fault::nack() << silence(2, 0, -1) << QByteArray::fromHex("494a494a") << "anan";
+    QTest::newRow("both count, each strikes")
+        << Fault::nack() << silence(2, 0, -1) << QByteArray::fromHex("4a494a49") << "ndnd";
+}
+
+void TestSimulator::faultCountsTheAnswers()
+{
+    QFETCH(Fault, ownFault);
+    QFETCH(Fault, everyCommandFault);
+    QFETCH(QByteArray, codes);
+    QFETCH(QString, answers);
+
+    SimulatedModule module(Product::Imager);
+    module.setFault(0x4A, ownFault);
+    module.setFaultForEveryCommand(everyCommandFault);
+    Host host;
+    QVERIFY(host.attach(module));
+
+    QString seen;
+    for (char code : codes) {
+        host.send(commandFrame(uint8_t(code)));
+        const QByteArray bytes = host.readAnswerBytes(150);
+        seen += bytes.isEmpty() ? 'd' : parseAnswer(bytes).type == 1 ? 'n' : 'a';
+    }
+    QCOMPARE(seen, answers);
+
+    module.clearFaults();
+    QCOMPARE(host.request(0x4A).type, uint8_t(252));
 }
 
 void TestSimulator::logKeepsEveryFrameInOrder()
@@ -692,6 +762,147 @@ void TestSimulator::executableServesUntilTerminated()
     QCOMPARE(lines[0].split(' ').mid(1).join(), commandFrame(0x49).toHex());
     QCOMPARE(lines[1].split(' ').mid(1).join(), commandFrame(0x28).toHex());
     QVERIFY(lines[0].split(' ').value(0).toLongLong() <= lines[1].split(' ').value(0).toLongLong());
+}
+
+void TestSimulator::commandLineOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error"); // empty: accepted
+    QTest::addColumn<int>("code"); // of the one fault; -1 every command, -2 no fault
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("every");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("type");
+
+    const auto row = [](const char* name, const QStringList& arguments, int code, Fault::Kind kind, int every,
+                        int after = 0, int type = 0) {
+        QTest::newRow(name) << arguments << QString() << code << int(kind) << every << after << type;
+    };
+    const auto refused = [](const char* name, const QStringList& arguments, const QString& error) {
+        QTest::newRow(name) << arguments << error << -2 << 0 << 0 << 0 << 0;
+    };
+    row("no fault", {"--product", "range", "--baud", "921600", "--release", "0.8.0"}, -2, Fault::None, 0);
+    row("drop for every command", {"--drop", "200"}, -1, Fault::Silence, 200);
+    row("corrupt, hexadecimal code", {"--corrupt", "5@0x28"}, 0x28, Fault::BadChecksum, 5);
+    row("truncate, decimal code", {"--truncate", "3@74"}, 0x4A, Fault::Truncated, 3);
+    row("wrong type", {"--wrong-type", "4:10@0x4A"}, 0x4A, Fault::WrongType, 10, 0, 4);
+    row("wrong type, hexadecimal", {"--wrong-type=0xfe:1"}, -1, Fault::WrongType, 1, 0, 254);
+    row("nack", {"--nack", "2@0x40"}, 0x40, Fault::Nack, 2);
+    row("noise", {"--noise", "7"}, -1, Fault::LeadingNoise, 7);
+    row("silent after", {"--silent-after", "100"}, -1, Fault::Silence, 1, 100);
+    row("silent from the start", {"--silent-after", "0@0x49"}, 0x49, Fault::Silence, 1, 0);
+    refused("drop every 0th", {"--drop", "0"}, "invalid --drop 0");
+    refused("count not a number", {"--drop", "x@0x28"}, "invalid --drop x@0x28");
+    refused("code beyond a byte", {"--corrupt", "5@0x100"}, "invalid --corrupt 5@0x100");
+    refused("code missing", {"--nack", "5@"}, "invalid --nack 5@");
+    refused("wrong type without type", {"--wrong-type", "10"}, "invalid --wrong-type 10");
+    refused("wrong type beyond a byte", {"--wrong-type", "256:1"}, "invalid --wrong-type 256:1");
+    refused("two faults for a code", {"--drop", "2@0x28", "--nack", "3@40"}, "two faults for command 0x28");
+    refused("two faults for every command", {"--drop", "2", "--noise", "3"}, "two faults for every command");
+    refused("unknown product", {"--product", "sensor"}, "unknown product sensor");
+    refused("baud rate", {"--baud", "fast"}, "invalid baud rate fast");
+    refused("negative baud rate", {"--baud", "-1"}, "invalid baud rate -1");
+    refused("release", {"--release", "1.2"}, "invalid release 1.2");
+    refused("unknown option", {"--frobnicate"}, "Unknown option 'frobnicate'.");
+    refused("stray argument", {"extra"}, "unexpected argument extra");
+}
+
+void TestSimulator::commandLineOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QFETCH(int, code);
+    QFETCH(int, kind);
+    QFETCH(int, every);
+    QFETCH(int, after);
+    QFETCH(int, type);
+
+    SimulatorCommandLine commandLine;
+    QCOMPARE(commandLine.parse(QStringList{"kestrova-simulator"} + arguments), error.isEmpty());
+    QCOMPARE(commandLine.errorText(), error);
+    const QList<SimulatorCommandLine::CommandFault> faults = commandLine.faults();
+    QCOMPARE(faults.size(), code == -2 ? 0 : 1);
+    if (faults.isEmpty())
+        return;
+    QCOMPARE(faults.first().commandCode, code);
+    QCOMPARE(int(faults.first().fault.kind), kind);
+    QCOMPARE(faults.first().fault.every, every);
+    QCOMPARE(faults.first().fault.after, after);
+    QCOMPARE(int(faults.first().fault.answerType), type);
+    QCOMPARE(faults.first().fault.times, -1);
+}
+
+void TestSimulator::commandLineConfiguresTheModule()
+{
+    SimulatorCommandLine commandLine;
+    QVERIFY(commandLine.parse({"kestrova-simulator", "--product", "range", "--release", "1.2.300", "--wrong-type",
+                               "4:2@0x4a", "--silent-after", "3"}));
+    QVERIFY(!commandLine.helpRequested());
+    for (const char* option : {"--drop", "--corrupt", "--truncate", "--wrong-type", "--nack", "--noise",
+                               "--silent-after", "--product", "--baud", "--link", "--log", "--release"})
+        QVERIFY2(commandLine.helpText().contains(QLatin1String(option)), option);
+
+    SimulatedModule module;
+    QVERIFY(commandLine.configure(module));
+    QCOMPARE(module.product(), Product::Range);
+    Host host;
+    QVERIFY(host.attach(module));
+    const Answer release = host.request(0x49);
+    QCOMPARE(release.payload.toHex(), QByteArray("2c010201")); // build 300, minor 2, major 1
+    QCOMPARE(host.request(0x4A).type, uint8_t(252));
+    const Answer wrong = host.request(0x4A);
+    QVERIFY(wrong.crcValid);
+    QCOMPARE(wrong.type, uint8_t(4));
+    QCOMPARE(wrong.payload.size(), 2);
+    host.send(commandFrame(0x28)); // the fourth answer: silent from now on
+    QVERIFY(host.readAnswerBytes(150).isEmpty());
+
+    QTemporaryDir dir;
+    QVERIFY(commandLine.parse({"kestrova-simulator", "--log", dir.filePath("missing/frames.log")}));
+    QVERIFY(!commandLine.configure(module));
+    QCOMPARE(commandLine.errorText(), "cannot write " + dir.filePath("missing/frames.log"));
+    QVERIFY(commandLine.parse({"kestrova-simulator", "--help"}));
+    QVERIFY(commandLine.helpRequested());
+}
+
+// A field failure reproduced from the command line: every 3rd temperature answer truncated, and the
+// answers to the release request cut off after the first.
+void TestSimulator::executableTakesFaultOptions()
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../simulator/kestrova-simulator");
+    if (!QFileInfo(program).isExecutable())
+        QSKIP("kestrova-simulator is not built");
+    QProcess refused;
+    refused.start(program, {"--noise", "often"});
+    QVERIFY(refused.waitForFinished(5000));
+    QCOMPARE(refused.exitCode(), 1);
+    QCOMPARE(refused.readAllStandardError().trimmed(), QByteArray("kestrova-simulator: invalid --noise often"));
+
+    QProcess help;
+    help.start(program, {"--help"});
+    QVERIFY(help.waitForFinished(5000));
+    QCOMPARE(help.exitCode(), 0);
+    QVERIFY(help.readAllStandardOutput().contains("--silent-after <n[@code]>"));
+
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("module"));
+    QProcess simulator;
+    simulator.start(program, {"--link", link, "--truncate", "3@0x4a", "--silent-after", "1@0x49"});
+    QVERIFY(simulator.waitForReadyRead(5000));
+    Host host(link);
+    QVERIFY(host.open());
+    const QByteArray whole = SimulatedModule::answerFrame(252, QByteArray::fromHex("b20c"));
+    for (int request = 1; request <= 3; ++request) {
+        host.send(commandFrame(0x4A));
+        QCOMPARE(host.readCount(request == 3 ? 5 : whole.size()), request == 3 ? whole.left(5) : whole);
+    }
+    QCOMPARE(host.request(0x49).type, uint8_t(254));
+    host.send(commandFrame(0x49));
+    QVERIFY(host.readAnswerBytes(150).isEmpty());
+    host.close();
+    simulator.terminate();
+    QVERIFY(simulator.waitForFinished(5000));
+    QCOMPARE(simulator.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSimulator)
