@@ -29,6 +29,7 @@ void TestColorMap::entry_data()
     QTest::newRow("cyan") << 30000 << 18750 << 0 << 255 << 255;
     QTest::newRow("falling green") << 30000 << 22500 << 0 << 170 << 255;
     QTest::newRow("blue begins to fall") << 30000 << 26250 << 0 << 85 << 255;
+    QTest::newRow("falling green in the formula's order") << 30000 << 27000 << 0 << 68 << 242;
     QTest::newRow("last, dark blue") << 30000 << 29999 << 0 << 0 << 191;
     QTest::newRow("red ramp starts at -0.375") << 8 << -1 << 0 << 0 << 0;
     QTest::newRow("below the scale") << 2 << -1 << 0 << 0 << 0;

@@ -46,8 +46,10 @@ Qwt3D::ColorVector legendColors(const ColorMap& colors, int count)
     return legend;
 }
 
-// One channel of the colour scale: x is the position on the scale shifted by a quarter.
-int channel(double x, double rise, double top, double fallEnd, double fallSlope)
+// One channel of the colour scale: x is the position on the scale shifted by a quarter. The falling ramp is
+// computed as 255 over its span, in that order: a precomputed slope (255 / 0.375 = 680) rounds differently and
+// loses one step at some entries.
+int channel(double x, double rise, double top, double fallEnd)
 {
     double value = 0;
     if (x >= rise - 0.25 && x < rise)
@@ -55,7 +57,7 @@ int channel(double x, double rise, double top, double fallEnd, double fallSlope)
     else if (x >= rise && x < top)
         value = 255;
     else if (x >= top && x < fallEnd)
-        value = 255 - (x - top) * fallSlope;
+        value = 255 - (x - top) * 255 / (fallEnd - top);
     return static_cast<int>(value);
 }
 
@@ -150,9 +152,9 @@ void WidgetPointCloud::colorMapEntry(int n, int i, uint8_t& blue, uint8_t& green
 {
     const double x = static_cast<double>(i) / n - 0.25;
     // red rises from -0.375 and falls from 0.125, green from -0.125 and 0.375, blue from 0.125 and 0.625
-    red = static_cast<uint8_t>(channel(x, -0.125, 0.125, 0.375, 255 * 4));
-    green = static_cast<uint8_t>(channel(x, 0.125, 0.375, 0.75, 255 / 0.375));
-    blue = static_cast<uint8_t>(channel(x, 0.375, 0.625, 1.125, 255 * 2));
+    red = static_cast<uint8_t>(channel(x, -0.125, 0.125, 0.375));
+    green = static_cast<uint8_t>(channel(x, 0.125, 0.375, 0.75));
+    blue = static_cast<uint8_t>(channel(x, 0.375, 0.625, 1.125));
 }
 
 double WidgetPointCloud::mapLinear(double value, double fromLow, double toLow, double fromHigh, double toHigh)
