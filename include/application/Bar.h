@@ -7,6 +7,7 @@
 class Bar : public Qwt3D::VertexEnrichment
 {
 public:
+    // No caller in the program: the plots build their bars with a radius and a level.
     Bar();
     Bar(double radiusFactor, double level);
 
@@ -15,6 +16,7 @@ public:
     void drawEnd() override;
     void draw(const Qwt3D::Triple& p) override;
 
+    // No caller in the program, like Bar().
     void setRadiusAndLevel(double radiusFactor, double level);
 
     double halfSide() const { return halfWidth; }
@@ -25,7 +27,7 @@ private:
     double halfWidth = 0;
 };
 
-// A white plate with a dark red frame on a stem above a point.
+// A white plate with a dark red frame on a stem above a point. No plot draws labels yet.
 void drawPinLabel(const Qwt3D::Triple& pos, double w, double h);
 
 #endif

@@ -23,7 +23,7 @@ public:
 
 signals:
     void videoPaused();
-    void videoResumed();
+    void videoResumed(); // declared for listeners; nothing emits it
 
 private slots:
     void pauseVideo();

@@ -7,7 +7,8 @@
 
 class ApplicationContext;
 
-// Pauses acquisition for a recording step and tells when it may run.
+// Pauses acquisition for a recording step and tells when it may run. No page builds it yet: kept with the other
+// controllers.
 class ControllerLog : public QObject
 {
     Q_OBJECT

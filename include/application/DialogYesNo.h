@@ -7,7 +7,7 @@ namespace Ui {
 class DialogYesNo;
 }
 
-// Question dialog with Ok and Cancel.
+// Question dialog with Ok and Cancel. Nothing opens it yet: kept with the message dialogs for a page that asks.
 class DialogYesNo : public QDialog
 {
     Q_OBJECT

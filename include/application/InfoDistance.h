@@ -23,6 +23,7 @@ public:
     void setHeader(const QString& text);
     void setTemperature(double degrees);
     void setResetHintHidden(bool hidden);
+    // No view calls it yet: kept for a view that shows its frame rate.
     void showFrameRate(bool show);
 
 public slots:

@@ -3,7 +3,7 @@
 
 #include <QCheckBox>
 
-// Check box that takes focus by tab only.
+// Check box that takes focus by tab only. No form uses it yet: kept with the other custom controls.
 class OrtCheckBox : public QCheckBox
 {
 public:

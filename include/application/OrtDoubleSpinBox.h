@@ -7,7 +7,8 @@
 
 class EventFilterWheel;
 
-// Double spin box that ignores the mouse wheel, so scrolling a page does not change its value.
+// Double spin box that ignores the mouse wheel, so scrolling a page does not change its value. No form uses it
+// yet: kept with the other wheel-proof controls.
 class OrtDoubleSpinBox : public QDoubleSpinBox
 {
     Q_OBJECT

@@ -15,6 +15,7 @@
 // Device distances come in units of 0.1 mm.
 double distanceToMm(unsigned int value);
 int distanceToMmRounded(unsigned int value);
+// No caller in the program: kept beside the millimetre conversions.
 double distanceToInch(unsigned int value);
 
 // The shared state of a run and the run control of the acquisition loop.
@@ -34,12 +35,15 @@ public:
 
     uint8_t validPixelLength() const;
     void setValidPixelLength(uint8_t value);
+    // Stored with the length; no view reads it.
     uint8_t validPixelWidth() const;
     void setValidPixelWidth(uint8_t value);
     QString bootloaderPath() const;
     void setBootloaderPath(const QString& path);
+    // For the firmware check and the calibration page.
     QString firmwarePath() const;
     void setFirmwarePath(const QString& path);
+    // For the calibration page; the command console sets it.
     bool isShortCalibration() const;
     void setShortCalibration(bool value);
     bool isRunning() const;
@@ -51,7 +55,9 @@ public:
     bool isSystemInfoShown() const;
     void setSystemInfoShown(bool value);
     bool isFirmwareUpdating() const;
+    // For the firmware update of the save/load window.
     void setFirmwareUpdating(bool value);
+    // No caller in the program: kept and signalled with the other indexes.
     int modeIndex() const;
     void setModeIndex(int index);
     int moduleIndex() const;
@@ -70,6 +76,7 @@ public:
     void setCalibrationUsePreheat(bool value);
     bool isCalibrationControlTemperature() const;
     void setCalibrationControlTemperature(bool value);
+    // Written when the compensation is requested; nothing reads it back.
     bool isCompensation() const;
     void setCompensation(bool value);
     int intTimeRangeMin() const;
@@ -98,10 +105,12 @@ public:
     QString guiVersion() const;
     // Takes the numbers in the order the device hands them out: major, build, minor.
     void setFirmwareVersion(int major, int build, unsigned int minor);
+    // For the calibration record and the calibration page.
     int firmwareMajor() const;
     int firmwareBuild() const;
     unsigned int firmwareMinor() const;
     QString firmwareVersion() const;
+    // No caller in the program: the title line builds its own system information.
     QString systemInfo() const;
 
     void notifyConfigLoaded();
@@ -112,7 +121,7 @@ signals:
     void paused();
     void ready();
     void readyTemperature();
-    void pauseRequested();
+    void pauseRequested(); // declared for listeners; nothing emits it
     void fieldsLocked(bool locked);
     void modeIndexChanged(int index);
     void moduleIndexChanged(int index);

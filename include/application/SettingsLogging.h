@@ -27,6 +27,7 @@ public:
     QString fileName() const;
     void setFileName(const QString& value);
 
+    // No caller in the program: kept with the recording settings.
     void captureImages();
 
 signals:

@@ -18,13 +18,14 @@ public:
 
     void addFrequency(const QString& name, int frequency);
     std::vector<QString> frequencyNames() const;
+    // For the range calibration.
     std::vector<int> frequencies() const;
-    // Both throw std::out_of_range for an index outside the list.
+    // No caller in the program. Both throw std::out_of_range for an index outside the list.
     int frequency(int index) const;
     int currentFrequency() const;
 
 signals:
-    void modulationFrequencyChanged();
+    void modulationFrequencyChanged(); // declared for listeners; nothing emits it
     void modulationFrequencyIndexChanged(int index);
 
 private:

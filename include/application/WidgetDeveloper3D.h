@@ -70,6 +70,7 @@ private:
         Amplitude
     };
 
+    // The view's own names for the colour rules; the frame display reaches them through ViewRules.
     Qwt3D::RGBA colorFromMap(int value, int min, int max);
     Qwt3D::RGBA colorOfValue(int value, int min, int max);
     void deselectCurrentCell();

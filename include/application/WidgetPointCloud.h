@@ -39,6 +39,7 @@ public:
     ColorMap getColorVector() const;
 
     static void colorMapEntry(int n, int i, uint8_t& blue, uint8_t& green, uint8_t& red);
+    // No caller in the program: a linear rescaling kept with the plots' helpers.
     static double mapLinear(double value, double fromLow, double toLow, double fromHigh, double toHigh);
 
     // The height drawn at a pixel; QWidget's own height() stays reachable beside it.

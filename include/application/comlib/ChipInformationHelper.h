@@ -7,7 +7,8 @@
 
 namespace ComLib {
 
-// Catches the two chip identifiers of one command.
+// Catches the two chip identifiers of one command. No command waits with it yet; kept with the other waiting
+// objects.
 class ChipInformationHelper : public QObject
 {
     Q_OBJECT

@@ -27,23 +27,31 @@ public:
     virtual void closeDevice() = 0;
     virtual ErrorNumber_e setChipEnable(uint8_t on) = 0;
     virtual ErrorNumber_e getIdentification(uint& deviceType, bool& noFirmware) = 0;
+    // For the calibration controller.
     virtual ErrorNumber_e getIdentificationDetails(uint& deviceType, bool& noFirmware, uint& identificationDetail,
                                                    const uint8_t& identification) = 0;
     virtual ErrorNumber_e getChipInformation(uint16_t& chipId, uint16_t& waferId) = 0;
     virtual ErrorNumber_e getFirmwareRelease(uint& major, uint& build, uint& minor) = 0;
+    // No caller in the program: kept with the identification commands.
     virtual QString getDeviceName() = 0;
     virtual ErrorNumber_e getProductionInformation(uint& year, uint& week) = 0;
+    // For the command console.
     virtual ErrorNumber_e readRegister(uint8_t address, uint8_t page, uint8_t& byte0, uint8_t& byte1) = 0;
     virtual ErrorNumber_e setIntegrationTime3d(uint8_t index, uint16_t time) = 0;
+    // No caller in the program: the module's command set is complete here.
     virtual ErrorNumber_e setIntegrationTimeGrayscale(uint16_t time) = 0;
     virtual ErrorNumber_e setModulationFrequency(uint index) = 0;
+    // No caller in the program, like setIntegrationTimeGrayscale.
     virtual ErrorNumber_e setMode(uint mode) = 0;
     virtual ErrorNumber_e setFilter(uint16_t threshold, uint16_t factor) = 0;
     virtual ErrorNumber_e setCalibrationMode(bool on) = 0;
+    // For the command console and the calibration controller.
     virtual ErrorNumber_e writeRegister(uint8_t address, uint8_t page, uint8_t value) = 0;
+    // For the firmware update.
     virtual ErrorNumber_e updateFirmware(const QByteArray& image) = 0;
 
 signals:
+    // No answer emits it; kept beside the other data signals.
     void receivedDistance(const uint32_t* distance, uint numPixel);
     void receivedDistanceAmplitude(const uint32_t* distance, const uint32_t* amplitude, uint numPixel);
     void receivedDcsDistanceAmplitude(const int16_t* dcs, const uint32_t* distance, const uint32_t* amplitude,
@@ -62,8 +70,11 @@ signals:
 public slots:
     virtual void getTemperature() = 0;
     virtual void getDistanceAmplitude() = 0;
+    // No caller in the program, like setIntegrationTimeGrayscale.
     virtual void getDistance() = 0;
+    // For the calibration controller.
     virtual void getDcsDistanceAmplitude() = 0;
+    // No caller in the program, like setIntegrationTimeGrayscale.
     virtual void getDcs() = 0;
     virtual void getGrayscale() = 0;
     virtual ErrorNumber_e getIntegrationTime3d(uint& integrationTime) = 0;

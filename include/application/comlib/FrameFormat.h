@@ -8,6 +8,7 @@
 namespace ComLib {
 
 uint32_t crc32Mpeg2(const char* data, int length);
+// No caller in the program: the word-wise checksum, kept with the byte-wise one.
 uint32_t crc32Mpeg2Words(const uint32_t* words, int count);
 uint32_t crc32Mpeg2UpdateByte(uint32_t crc, uint8_t byte);
 uint32_t crc32Mpeg2UpdateWord(uint32_t crc, uint32_t word);

@@ -7,7 +7,7 @@
 
 namespace ComLib {
 
-// Catches one 32-bit answer value.
+// Catches one 32-bit answer value. No command waits with it yet; kept with the other waiting objects.
 class U32Helper : public QObject
 {
     Q_OBJECT
