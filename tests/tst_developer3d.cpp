@@ -1,4 +1,5 @@
 #include "InfoDistance.h"
+#include "Resources.h"
 #include "Screenshot.h"
 #include "SimulatedAcquisition.h"
 #include "ViewRules.h"
@@ -14,11 +15,14 @@
 #include "WidgetPointCloud.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 #include <QScrollBar>
 #include <QtTest>
@@ -155,6 +159,8 @@ private slots:
     void resizeFillsTablesAndStoresGeometry();
     void tablesFitWithoutScrollBars_data() { addSizes(); }
     void tablesFitWithoutScrollBars();
+    void everyCellShowsItsWholeValue_data();
+    void everyCellShowsItsWholeValue();
     void moveStoresNothing();
     void geometryIsRestored();
     void showsFramesOfTheSimulatedModule_data();
@@ -620,6 +626,78 @@ void TestDeveloper3D::tablesFitWithoutScrollBars()
     QTRY_VERIFY(fits());
 }
 
+// The program's style sheet, as main() sets it, for as long as a test runs.
+struct ProgramStyleSheet
+{
+    ProgramStyleSheet()
+    {
+        initResources();
+        QFile file(":/stylesheets/main.qss");
+        if (file.open(QIODevice::ReadOnly))
+            qApp->setStyleSheet(QString::fromLatin1(file.readAll()));
+    }
+    ~ProgramStyleSheet() { qApp->setStyleSheet(QString()); }
+};
+
+// The text an item view shows in a cell: it elides what does not fit inside the cell (the section less its grid
+// line) less the style's text margin on either side.
+QString shownText(const QTableWidget* table, const QTableWidgetItem* item)
+{
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    const int width = table->visualItemRect(item).width() - 2 * margin;
+    return QFontMetrics(item->font()).elidedText(item->text(), Qt::ElideRight, width);
+}
+
+void TestDeveloper3D::everyCellShowsItsWholeValue_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<bool>("keepsRuleFont");
+
+    QTest::newRow("8x8 at its form's size") << 8 << QSize(1047, 536) << true;
+    QTest::newRow("8x8 at the default configuration's size") << 8 << QSize(818, 718) << false;
+    QTest::newRow("8x8 with the narrowest 10-point table") << 8 << QSize(805, 718) << false;
+    QTest::newRow("8x8 with the narrowest 14-point table") << 8 << QSize(1106, 718) << true;
+    QTest::newRow("5x5 at the default configuration's size") << 5 << QSize(818, 718) << true;
+}
+
+// Four-digit distances and amplitudes, and the codes, are readable in every cell: the font of the width rule
+// is kept where they fit in it, else it is made smaller.
+void TestDeveloper3D::everyCellShowsItsWholeValue()
+{
+    QFETCH(int, n);
+    QFETCH(QSize, windowSize);
+    QFETCH(bool, keepsRuleFont);
+    const ProgramStyleSheet styleSheet;
+    Developer developer(n);
+    developer.view->resize(windowSize);
+    developer.showAndWait();
+    QTRY_COMPARE(developer.view->size(), windowSize);
+
+    std::vector<uint32_t> distance(size_t(n * n)), amplitude(size_t(n * n));
+    for (int k = 0; k < n * n; ++k) {
+        distance[k] = 88880 + 10 * uint32_t(k);
+        amplitude[k] = 8888 - uint32_t(k);
+    }
+    distance[0] = ViewRules::SaturationCode;
+    distance[1 % (n * n)] = ViewRules::LowAmplitudeCode;
+    developer.frame(distance.data(), amplitude.data(), n * n);
+
+    for (QTableWidget* table : {developer.distanceTable(), developer.amplitudeTable()}) {
+        for (int row = 0; row < n; ++row) {
+            for (int column = 0; column < n; ++column) {
+                const QTableWidgetItem* item = table->item(row, column);
+                QVERIFY(!item->text().isEmpty());
+                QCOMPARE(shownText(table, item), item->text());
+            }
+        }
+    }
+    const QFont font = developer.amplitudeTable()->item(0, 0)->font();
+    QCOMPARE(font.family(), QStringLiteral("Arial"));
+    if (keepsRuleFont)
+        QCOMPARE(font.pointSize(), ViewRules::cellFontPointSize(developer.amplitudeTable()->width()));
+}
+
 void TestDeveloper3D::moveStoresNothing()
 {
     Developer developer(8);
@@ -726,5 +804,11 @@ void TestDeveloper3D::showsFramesOfTheSimulatedModule()
     }
 }
 
-QTEST_MAIN(TestDeveloper3D)
+// Fonts at the screen's own DPI, as the program draws them: QTEST_MAIN would draw them at 96 DPI.
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    TestDeveloper3D test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_developer3d.moc"

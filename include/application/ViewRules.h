@@ -2,6 +2,7 @@
 #define VIEWRULES_H
 
 #include <QColor>
+#include <QFont>
 #include <QPointF>
 #include <QString>
 #include <QVector>
@@ -83,6 +84,9 @@ QString pixelCaption(int row, int column, int gridSize);
 // Developer views: one eighth of a table's free extent per section, and the cell font by table width.
 int cellSectionSize(int tableExtent, int headerExtent);
 int cellFontPointSize(int tableWidth);
+// Arial at the point size of the width rule, made smaller where four digits or a code would not fit the width a
+// cell leaves for its text, but never below the rule's smallest size.
+QFont cellFont(int tableWidth, int textWidth);
 
 }
 

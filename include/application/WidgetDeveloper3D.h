@@ -85,6 +85,7 @@ private:
     void followCurrentCell(int currentRow, int currentColumn, QTableWidget* follower);
     void feedClickedPixel(int row, int column, ClickedTable clicked);
     void sizeCells(QTableWidget* table);
+    int cellTextWidth(const QTableWidget* table) const;
     void fitTables();
     // The tables' part in the draw queue.
     void drawNewFrame(bool inLoop) override;

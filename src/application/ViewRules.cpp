@@ -2,6 +2,9 @@
 
 #include "Settings.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
+
 #include <algorithm>
 
 namespace ViewRules {
@@ -184,6 +187,37 @@ int cellFontPointSize(int tableWidth)
     if (tableWidth > 600)
         return 14;
     return tableWidth >= 300 ? 10 : 6;
+}
+
+namespace {
+
+constexpr int SmallestCellPoints = 6;
+
+// The widest texts of a cell in practice: four digits and the codes. Fractions count: a text a fraction of a
+// pixel too wide is elided.
+qreal widestCellText(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QString(4, QLatin1Char(digit))));
+    for (uint32_t code : {LowAmplitudeCode, AdcOverflowCode, SaturationCode})
+        widest = std::max(widest, metrics.horizontalAdvance(codeText(static_cast<int>(code))));
+    return widest;
+}
+
+}
+
+QFont cellFont(int tableWidth, int textWidth)
+{
+    const QString family = QStringLiteral("Arial");
+    QFont font(family, cellFontPointSize(tableWidth), QFont::Normal, false);
+    // Points grow in pixels with the screen's DPI while the sections follow the window, and a font standing in
+    // for Arial may be wider: step down a pixel at a time rather than elide the values.
+    const int smallest = QFontInfo(QFont(family, SmallestCellPoints)).pixelSize();
+    for (int pixels = QFontInfo(font).pixelSize(); pixels > smallest && widestCellText(font) > textWidth; --pixels)
+        font.setPixelSize(pixels - 1);
+    return font;
 }
 
 }

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -370,6 +371,17 @@ void WidgetDeveloper3D::sizeCells(QTableWidget* table)
     }
 }
 
+int WidgetDeveloper3D::cellTextWidth(const QTableWidget* table) const
+{
+    // The stretched sections of the smaller fields share the header; the header's own resize comes later, so its
+    // section sizes may still be the old ones here.
+    const int section = isSubField() ? table->horizontalHeader()->width() / mGridSize
+                                     : ViewRules::cellSectionSize(table->width(), table->verticalHeader()->width());
+    // An item view draws the text inside the section less its grid line and the style's margin on either side.
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    return section - (table->showGrid() ? 1 : 0) - 2 * margin;
+}
+
 void WidgetDeveloper3D::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -392,8 +404,7 @@ void WidgetDeveloper3D::fitTables()
     sizeCells(ui->tableWidgetDistance);
     sizeCells(ui->tableWidgetAmplitude);
 
-    const QFont font(QStringLiteral("Arial"), ViewRules::cellFontPointSize(ui->tableWidgetAmplitude->width()),
-                     QFont::Normal, false);
+    const QFont font = ViewRules::cellFont(ui->tableWidgetAmplitude->width(), cellTextWidth(ui->tableWidgetAmplitude));
     for (int k = 0; k < MaxPixels; ++k) {
         distanceItems[k].setFont(font);
         amplitudeItems[k].setFont(font);
