@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -95,11 +97,27 @@ private slots:
     void storedModeAndGeometry();
     void closeDuringBlockingCommand();
     void destructionDebugLines();
+    void styleSheetImagesAreResources();
 };
 
 void TestWindowMain::initTestCase()
 {
     initResources();
+}
+
+// An image the style sheet names but the resources lack leaves its control without the picture of its state.
+void TestWindowMain::styleSheetImagesAreResources()
+{
+    QFile file(":/stylesheets/main.qss");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString sheet = QString::fromLatin1(file.readAll());
+    QStringList images;
+    for (auto match = QRegularExpression(R"(url\((:[^)]+)\))").globalMatch(sheet); match.hasNext();)
+        images.append(match.next().captured(1));
+    QVERIFY(images.contains(":/icons/images/icons/radiobutton_unchecked.png"));
+    QVERIFY(images.contains(":/icons/images/icons/combobox_down_disabled.png"));
+    for (const QString& image : images)
+        QVERIFY2(!QImage(image).isNull(), qPrintable(image));
 }
 
 void TestWindowMain::startupWireAndWindow()
