@@ -18,12 +18,15 @@
 namespace {
 
 QStringList debugLines;
+QStringList warningLines;
 QtMessageHandler previousHandler = nullptr;
 
 void collectDebug(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtDebugMsg)
         debugLines.append(message);
+    if (type == QtWarningMsg)
+        warningLines.append(message);
     previousHandler(type, context, message);
 }
 
@@ -149,6 +152,7 @@ private slots:
     void drawWhileAcquiring_data();
     void drawWhileAcquiring();
     void frameRightAfterADrawIsDrawnLater();
+    void firstShowingSwapsOnlyOnceExposed();
     void styles_data();
     void styles();
     void colorVector();
@@ -554,6 +558,22 @@ void TestPointCloud::frameRightAfterADrawIsDrawnLater()
     settings->readyTemperatureIfRunning();
     QTRY_VERIFY(!screenShowsFarFrame(plot));
     settings->stop();
+}
+
+// Showing a plot lays it out, and the plot library draws at that resize, before the window is exposed: that picture
+// must not be swapped onto the window yet (Qt warns, the result is undefined). The exposure then shows it.
+void TestPointCloud::firstShowingSwapsOnlyOnceExposed()
+{
+    WidgetPointCloud widget(settings.get(), 0);
+    setBounds(widget, 0, 1000, 20000);
+    const std::vector<uint32_t> farFrame(64, 19500);
+    widget.setData(farFrame.data(), uint(farFrame.size()));
+    widget.resize(500, 400);
+    warningLines.clear();
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QTRY_VERIFY(screenShowsFarFrame(surfaceOf(&widget)));
+    QCOMPARE(warningLines.filter("non-exposed"), QStringList());
 }
 
 void TestPointCloud::styles_data()

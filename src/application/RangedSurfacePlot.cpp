@@ -1,6 +1,7 @@
 #include "RangedSurfacePlot.h"
 
 #include <QString>
+#include <QWindow>
 
 #include <fontconfig/fontconfig.h>
 
@@ -74,7 +75,10 @@ void RangedSurfacePlot::paintGL()
 {
     Qwt3D::SurfacePlot::paintGL();
     frameHeld = holdSwap;
-    if (!holdSwap)
+    // The library also paints from its resize handler, which the first showing runs before the window is
+    // exposed: that picture is not swapped, the exposure paints and shows it.
+    const QWindow* window = windowHandle();
+    if (!holdSwap && window && window->isExposed())
         swapBuffers();
 }
 
