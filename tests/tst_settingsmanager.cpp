@@ -1,6 +1,7 @@
 #include "ApplicationContext.h"
 #include "Resources.h"
 #include "SettingsManager.h"
+#include "SignalLog.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -147,6 +148,13 @@ void setUnusualValues(Settings& s)
     s.setIntTimeRange10MHzMax(601);
     s.setIntTimeRange20MHzMax(801);
     s.setAmpDiffFrameMax(501);
+}
+
+void saveUnusualValues(const QString& path)
+{
+    ApplicationContext source;
+    setUnusualValues(source.settings);
+    SettingsManager(&source).saveConfig(path);
 }
 
 QString configText(const QString& body)
@@ -350,6 +358,49 @@ private slots:
         QCOMPARE(seen, expected);
         if (!expected.join(' ').contains("intTime"))
             QCOMPARE(s.intTime.integrationTime(), integrationTime);
+    }
+
+    // Every signal and debug line of loading a whole file, in order: the panels and the module follow
+    // this sequence, so a reordered key, a lost forced step or a moved debug line shows here.
+    void loadingEmitsTheFixedSequence()
+    {
+        const QString path = dir.filePath("sequence.xml");
+        saveUnusualValues(path);
+        ApplicationContext context;
+        Settings& s = context.settings;
+        SettingsManager manager(&context);
+        SignalLog log;
+        log.watch(&s, "settings");
+        log.watch(&s.intTime, "intTime");
+        log.watch(&s.modulation, "modulation");
+        log.watch(&s.logging, "logging");
+        log.watch(&s.dist, "dist");
+        log.watch(&s.filter, "filter");
+        log.watch(&s.windows, "windows");
+        QVERIFY(manager.loadConfig(path));
+        const QStringList expected{
+            QString("loadConfig(QString filename):  \"%1\"").arg(path),
+            "intTime.automaticChanged(true)",
+            "intTime.integrationTimeChanged(1234)",
+            "modulation.modulationFrequencyIndexChanged(0)",
+            "modulation.modulationFrequencyIndexChanged(1)",
+            "modulation.modulationFrequencyIndexChanged(0)",
+            "dist.minDistanceChanged(610)",
+            "dist.minDistanceMMChanged(61)",
+            "dist.maxDistanceChanged(29990)",
+            "dist.maxDistanceMMChanged(2999)",
+            "dist.minAmplitudeChanged(-20)",
+            "set.dist.setMinAmplitude(value); -20",
+            "dist.maxAmplitudeChanged(132001)",
+            "filter.filterMinAmplitudeChanged(51)",
+            "filter_min_amplitude 51",
+            "filter.filterFactorChanged(0.011)",
+            "filter.filterThresholdChanged(300)",
+            "filter.filterIsEnabledChanged(false)",
+            "filter.filterIsEnabledChanged(true)",
+            "settings.configLoaded()",
+        };
+        QCOMPARE(log.entries(), expected);
     }
 
     void foreignRootAndMissingFile()

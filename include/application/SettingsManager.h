@@ -6,8 +6,6 @@
 
 class ApplicationContext;
 class Settings;
-class QXmlStreamReader;
-class QXmlStreamWriter;
 
 // Writes Settings to the XML configuration file and reads it back through the setters.
 class SettingsManager : public QObject
@@ -23,26 +21,6 @@ public:
     bool loadConfig(const QString& filename);
 
 private:
-    void writeWindows(QXmlStreamWriter& xml);
-    void writeDeveloper(QXmlStreamWriter& xml);
-    void writeIntegrationTime(QXmlStreamWriter& xml);
-    void writeModulation(QXmlStreamWriter& xml);
-    void writeLogging(QXmlStreamWriter& xml);
-    void writeDistance(QXmlStreamWriter& xml);
-    void writeFilter(QXmlStreamWriter& xml);
-    void writeCalibration(QXmlStreamWriter& xml);
-    void writeIntegrationLimits(QXmlStreamWriter& xml);
-
-    void readWindows(QXmlStreamReader& xml);
-    void readDeveloper(QXmlStreamReader& xml);
-    void readIntegrationTime(QXmlStreamReader& xml);
-    void readModulation(QXmlStreamReader& xml);
-    void readLogging(QXmlStreamReader& xml);
-    void readDistance(QXmlStreamReader& xml);
-    void readFilter(QXmlStreamReader& xml);
-    void readCalibration(QXmlStreamReader& xml);
-    void readIntegrationLimits(QXmlStreamReader& xml);
-
     Settings& set;
     QString currentElement;
 };

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -51,26 +52,161 @@ bool openForReading(QFile& file, const QString& fileName)
     return true;
 }
 
-QString switchText(bool on)
+QString textOf(int value)
+{
+    return QString::number(value, 10);
+}
+
+QString textOf(bool on)
 {
     return on ? QStringLiteral("on") : QStringLiteral("off");
 }
 
-void writeKey(QXmlStreamWriter& xml, const QString& key, const QString& child, const QString& text)
+QString textOf(const QString& text)
 {
-    xml.writeStartElement(key);
-    xml.writeTextElement(child, text);
-    xml.writeEndElement();
+    return text;
 }
 
-void writeInt(QXmlStreamWriter& xml, const QString& key, int value)
+// A text that is no number gives 0; a switch is on exactly when its text is "on".
+template <typename T> T valueOf(const QString& text);
+
+template <> int valueOf<int>(const QString& text)
 {
-    writeKey(xml, key, QStringLiteral("value"), QString::number(value, 10));
+    return text.toInt();
 }
 
-void writeSwitch(QXmlStreamWriter& xml, const QString& key, bool on)
+template <> bool valueOf<bool>(const QString& text)
 {
-    writeKey(xml, key, QStringLiteral("state"), switchText(on));
+    return text == QLatin1String("on");
+}
+
+template <> QString valueOf<QString>(const QString& text)
+{
+    return text;
+}
+
+template <typename T> constexpr const char* childOf = "value";
+template <> constexpr const char* childOf<bool> = "state";
+
+// One key of the file: its name, its child element, how its field is written and how it is read back.
+struct ConfigKey
+{
+    QLatin1String name;
+    QLatin1String child;
+    std::function<QString(Settings&)> write;
+    std::function<void(Settings&, const QString&)> read;
+};
+
+// A key whose field sits in a group of Settings and whose reader does more than store the value.
+template <typename Group, typename T, typename Apply>
+ConfigKey keyReadBy(const char* name, Group Settings::*group, T (Group::*get)() const, Apply apply,
+                    const char* child = childOf<T>)
+{
+    return {QLatin1String(name), QLatin1String(child),
+            [group, get](Settings& s) { return textOf(((s.*group).*get)()); },
+            [group, apply](Settings& s, const QString& text) { apply(s.*group, valueOf<T>(text)); }};
+}
+
+template <typename Group, typename T, typename Arg>
+ConfigKey key(const char* name, Group Settings::*group, T (Group::*get)() const, void (Group::*set)(Arg))
+{
+    return keyReadBy(name, group, get, [set](Group& g, T value) { (g.*set)(value); });
+}
+
+// A key whose field Settings holds itself.
+template <typename T, typename Arg>
+ConfigKey key(const char* name, T (Settings::*get)() const, void (Settings::*set)(Arg))
+{
+    return {QLatin1String(name), QLatin1String(childOf<T>), [get](Settings& s) { return textOf((s.*get)()); },
+            [set](Settings& s, const QString& text) { (s.*set)(valueOf<T>(text)); }};
+}
+
+// Every key in the order of the file. Each one is read through the setter of its field, so its
+// listeners follow.
+const std::vector<ConfigKey>& keyTable()
+{
+    using W = SettingsWindows;
+    using L = SettingsLogging;
+    static const std::vector<ConfigKey> keys = {
+        key("windPosX", &Settings::windows, &W::posX, &W::setPosX),
+        key("windPosY", &Settings::windows, &W::posY, &W::setPosY),
+        key("windWidth", &Settings::windows, &W::width, &W::setWidth),
+        key("windHeight", &Settings::windows, &W::height, &W::setHeight),
+        key("windRangePosX", &Settings::windows, &W::rangePosX, &W::setRangePosX),
+        key("windRangePosY", &Settings::windows, &W::rangePosY, &W::setRangePosY),
+        key("windRangeWidth", &Settings::windows, &W::rangeWidth, &W::setRangeWidth),
+        key("windRangeHeight", &Settings::windows, &W::rangeHeight, &W::setRangeHeight),
+        key("windFramePosX", &Settings::windows, &W::framePosX, &W::setFramePosX),
+        key("windFramePosY", &Settings::windows, &W::framePosY, &W::setFramePosY),
+        key("windFrameWidth", &Settings::windows, &W::frameWidth, &W::setFrameWidth),
+        key("windFrameHeight", &Settings::windows, &W::frameHeight, &W::setFrameHeight),
+        key("windDeveloperPosX", &Settings::windows, &W::developerPosX, &W::setDeveloperPosX),
+        key("windDeveloperPosY", &Settings::windows, &W::developerPosY, &W::setDeveloperPosY),
+        key("windDeveloperWidth", &Settings::windows, &W::developerWidth, &W::setDeveloperWidth),
+        key("windDeveloperHeight", &Settings::windows, &W::developerHeight, &W::setDeveloperHeight),
+        key("is_developer", &Settings::isDeveloper, &Settings::setDeveloper),
+        key("is_automaticIT", &Settings::intTime, &SettingsIntegrationTime::isAutomatic,
+            &SettingsIntegrationTime::setAutomatic),
+        key("integration_TOF", &Settings::intTime, &SettingsIntegrationTime::integrationTime,
+            &SettingsIntegrationTime::setIntegrationTime),
+        // Stepping through 0 and 1 makes the listeners see a change even when the index stays.
+        keyReadBy(
+            "modulation_frequency_index", &Settings::modulation, &SettingsModulation::frequencyIndex,
+            [](SettingsModulation& m, int index) {
+                m.setFrequencyIndex(0);
+                m.setFrequencyIndex(1);
+                m.setFrequencyIndex(index);
+            },
+            "index"),
+        key("log_path", &Settings::logging, &L::path, &L::setPath),
+        key("log_filename", &Settings::logging, &L::fileName, &L::setFileName),
+        key("log_numberOfPictures", &Settings::logging, &L::numberOfPictures, &L::setNumberOfPictures),
+        key("log_Amplitude", &Settings::logging, &L::isLogAmplitude, &L::setLogAmplitude),
+        key("log_Distance", &Settings::logging, &L::isLogDistance, &L::setLogDistance),
+        key("log_CSV", &Settings::logging, &L::isLogCsv, &L::setLogCsv),
+        key("log_PNG", &Settings::logging, &L::isLogPng, &L::setLogPng),
+        key("minDistance", &Settings::dist, &SettingsDistance::minDistance, &SettingsDistance::setMinDistance),
+        key("maxDistance", &Settings::dist, &SettingsDistance::maxDistance, &SettingsDistance::setMaxDistance),
+        keyReadBy("minAmplitude", &Settings::dist, &SettingsDistance::minAmplitude,
+                  [](SettingsDistance& d, int value) {
+                      d.setMinAmplitude(value);
+                      qDebug() << "set.dist.setMinAmplitude(value);" << value;
+                  }),
+        key("maxAmplitude", &Settings::dist, &SettingsDistance::maxAmplitude, &SettingsDistance::setMaxAmplitude),
+        keyReadBy("filter_min_amplitude", &Settings::filter, &SettingsFilter::minAmplitude,
+                  [](SettingsFilter& f, int value) {
+                      f.setMinAmplitude(value);
+                      qDebug() << "filter_min_amplitude" << value;
+                  }),
+        key("filter_factor", &Settings::filter, &SettingsFilter::factor, &SettingsFilter::setFactor),
+        key("filter_threshold", &Settings::filter, &SettingsFilter::threshold, &SettingsFilter::setThreshold),
+        // The opposite first, so the listeners see a change even when the switch stays.
+        keyReadBy("is_enabled_filter", &Settings::filter, &SettingsFilter::isEnabled,
+                  [](SettingsFilter& f, bool on) {
+                      f.setEnabled(!on);
+                      f.setEnabled(on);
+                  }),
+        key("calibration_offset", &Settings::calibrationOffset, &Settings::setCalibrationOffset),
+        key("calibration_number_frames", &Settings::calibrationNumberFrames, &Settings::setCalibrationNumberFrames),
+        key("calibration_use_preheat", &Settings::isCalibrationUsePreheat, &Settings::setCalibrationUsePreheat),
+        key("calibration_control_temperature", &Settings::isCalibrationControlTemperature,
+            &Settings::setCalibrationControlTemperature),
+        key("int_time_frame_min", &Settings::intTimeFrameMin, &Settings::setIntTimeFrameMin),
+        key("int_time_frame_max", &Settings::intTimeFrameMax, &Settings::setIntTimeFrameMax),
+        key("int_time_range_min", &Settings::intTimeRangeMin, &Settings::setIntTimeRangeMin),
+        key("int_time_range_10MHz_max", &Settings::intTimeRange10MHzMax, &Settings::setIntTimeRange10MHzMax),
+        key("int_time_range_20MHz_max", &Settings::intTimeRange20MHzMax, &Settings::setIntTimeRange20MHzMax),
+        key("amp_diff_frame_max", &Settings::ampDiffFrameMax, &Settings::setAmpDiffFrameMax),
+    };
+    return keys;
+}
+
+const ConfigKey* keyNamed(const QString& name)
+{
+    for (const ConfigKey& entry : keyTable())
+        if (entry.name == name)
+            return &entry;
+    return nullptr;
 }
 
 // Reads the text of the key's child element and leaves the reader on the key's end tag.
@@ -84,34 +220,6 @@ bool readChildText(QXmlStreamReader& xml, QString& text)
     xml.skipCurrentElement();
     return ok;
 }
-
-// Acts only on the start tag of its own key and only with a child text read without error.
-class KeyReader
-{
-public:
-    KeyReader(QXmlStreamReader& xml, const QString& currentElement) : xml(xml), currentElement(currentElement) { }
-
-    void text(const QString& key, const std::function<void(const QString&)>& apply)
-    {
-        QString value;
-        if (xml.isStartElement() && currentElement == key && readChildText(xml, value))
-            apply(value);
-    }
-
-    void integer(const QString& key, const std::function<void(int)>& apply)
-    {
-        text(key, [&apply](const QString& value) { apply(value.toInt()); });
-    }
-
-    void onOff(const QString& key, const std::function<void(bool)>& apply)
-    {
-        text(key, [&apply](const QString& value) { apply(value == QLatin1String("on")); });
-    }
-
-private:
-    QXmlStreamReader& xml;
-    const QString& currentElement;
-};
 
 } // namespace
 
@@ -143,15 +251,11 @@ void SettingsManager::saveConfig(const QString& fileName)
     xml.setAutoFormatting(true);
     xml.writeStartDocument(QStringLiteral("1.0"));
     xml.writeStartElement(QStringLiteral("config"));
-    writeWindows(xml);
-    writeDeveloper(xml);
-    writeIntegrationTime(xml);
-    writeModulation(xml);
-    writeLogging(xml);
-    writeDistance(xml);
-    writeFilter(xml);
-    writeCalibration(xml);
-    writeIntegrationLimits(xml);
+    for (const ConfigKey& entry : keyTable()) {
+        xml.writeStartElement(entry.name);
+        xml.writeTextElement(entry.child, entry.write(set));
+        xml.writeEndElement();
+    }
     xml.writeEndElement();
     xml.writeEndDocument();
 
@@ -174,16 +278,11 @@ bool SettingsManager::loadConfig(const QString& filename)
 
     while (xml.readNextStartElement()) {
         currentElement = xml.name().toString();
-        readWindows(xml);
-        readDeveloper(xml);
-        readIntegrationTime(xml);
-        readModulation(xml);
-        readLogging(xml);
-        readDistance(xml);
-        readFilter(xml);
-        readCalibration(xml);
-        readIntegrationLimits(xml);
-        if (xml.isStartElement())
+        const ConfigKey* entry = keyNamed(currentElement);
+        QString text;
+        if (entry && readChildText(xml, text))
+            entry->read(set, text);
+        else if (xml.isStartElement())
             xml.skipCurrentElement();
     }
     if (xml.hasError())
@@ -191,198 +290,4 @@ bool SettingsManager::loadConfig(const QString& filename)
 
     set.notifyConfigLoaded();
     return true;
-}
-
-void SettingsManager::writeWindows(QXmlStreamWriter& xml)
-{
-    const SettingsWindows& w = set.windows;
-    writeInt(xml, QStringLiteral("windPosX"), w.posX());
-    writeInt(xml, QStringLiteral("windPosY"), w.posY());
-    writeInt(xml, QStringLiteral("windWidth"), w.width());
-    writeInt(xml, QStringLiteral("windHeight"), w.height());
-    writeInt(xml, QStringLiteral("windRangePosX"), w.rangePosX());
-    writeInt(xml, QStringLiteral("windRangePosY"), w.rangePosY());
-    writeInt(xml, QStringLiteral("windRangeWidth"), w.rangeWidth());
-    writeInt(xml, QStringLiteral("windRangeHeight"), w.rangeHeight());
-    writeInt(xml, QStringLiteral("windFramePosX"), w.framePosX());
-    writeInt(xml, QStringLiteral("windFramePosY"), w.framePosY());
-    writeInt(xml, QStringLiteral("windFrameWidth"), w.frameWidth());
-    writeInt(xml, QStringLiteral("windFrameHeight"), w.frameHeight());
-    writeInt(xml, QStringLiteral("windDeveloperPosX"), w.developerPosX());
-    writeInt(xml, QStringLiteral("windDeveloperPosY"), w.developerPosY());
-    writeInt(xml, QStringLiteral("windDeveloperWidth"), w.developerWidth());
-    writeInt(xml, QStringLiteral("windDeveloperHeight"), w.developerHeight());
-}
-
-void SettingsManager::writeDeveloper(QXmlStreamWriter& xml)
-{
-    writeSwitch(xml, QStringLiteral("is_developer"), set.isDeveloper());
-}
-
-void SettingsManager::writeIntegrationTime(QXmlStreamWriter& xml)
-{
-    writeSwitch(xml, QStringLiteral("is_automaticIT"), set.intTime.isAutomatic());
-    writeInt(xml, QStringLiteral("integration_TOF"), set.intTime.integrationTime());
-}
-
-void SettingsManager::writeModulation(QXmlStreamWriter& xml)
-{
-    writeKey(xml, QStringLiteral("modulation_frequency_index"), QStringLiteral("index"),
-             QString::number(set.modulation.frequencyIndex(), 10));
-}
-
-void SettingsManager::writeLogging(QXmlStreamWriter& xml)
-{
-    const SettingsLogging& l = set.logging;
-    writeKey(xml, QStringLiteral("log_path"), QStringLiteral("value"), l.path());
-    writeKey(xml, QStringLiteral("log_filename"), QStringLiteral("value"), l.fileName());
-    writeInt(xml, QStringLiteral("log_numberOfPictures"), l.numberOfPictures());
-    writeSwitch(xml, QStringLiteral("log_Amplitude"), l.isLogAmplitude());
-    writeSwitch(xml, QStringLiteral("log_Distance"), l.isLogDistance());
-    writeSwitch(xml, QStringLiteral("log_CSV"), l.isLogCsv());
-    writeSwitch(xml, QStringLiteral("log_PNG"), l.isLogPng());
-}
-
-void SettingsManager::writeDistance(QXmlStreamWriter& xml)
-{
-    writeInt(xml, QStringLiteral("minDistance"), set.dist.minDistance());
-    writeInt(xml, QStringLiteral("maxDistance"), set.dist.maxDistance());
-    writeInt(xml, QStringLiteral("minAmplitude"), set.dist.minAmplitude());
-    writeInt(xml, QStringLiteral("maxAmplitude"), set.dist.maxAmplitude());
-}
-
-void SettingsManager::writeFilter(QXmlStreamWriter& xml)
-{
-    writeInt(xml, QStringLiteral("filter_min_amplitude"), set.filter.minAmplitude());
-    writeInt(xml, QStringLiteral("filter_factor"), set.filter.factor());
-    writeInt(xml, QStringLiteral("filter_threshold"), set.filter.threshold());
-    writeSwitch(xml, QStringLiteral("is_enabled_filter"), set.filter.isEnabled());
-}
-
-void SettingsManager::writeCalibration(QXmlStreamWriter& xml)
-{
-    writeInt(xml, QStringLiteral("calibration_offset"), set.calibrationOffset());
-    writeInt(xml, QStringLiteral("calibration_number_frames"), set.calibrationNumberFrames());
-    writeSwitch(xml, QStringLiteral("calibration_use_preheat"), set.isCalibrationUsePreheat());
-    writeSwitch(xml, QStringLiteral("calibration_control_temperature"), set.isCalibrationControlTemperature());
-}
-
-void SettingsManager::writeIntegrationLimits(QXmlStreamWriter& xml)
-{
-    writeInt(xml, QStringLiteral("int_time_frame_min"), set.intTimeFrameMin());
-    writeInt(xml, QStringLiteral("int_time_frame_max"), set.intTimeFrameMax());
-    writeInt(xml, QStringLiteral("int_time_range_min"), set.intTimeRangeMin());
-    writeInt(xml, QStringLiteral("int_time_range_10MHz_max"), set.intTimeRange10MHzMax());
-    writeInt(xml, QStringLiteral("int_time_range_20MHz_max"), set.intTimeRange20MHzMax());
-    writeInt(xml, QStringLiteral("amp_diff_frame_max"), set.ampDiffFrameMax());
-}
-
-void SettingsManager::readWindows(QXmlStreamReader& xml)
-{
-    SettingsWindows& w = set.windows;
-    KeyReader key(xml, currentElement);
-    key.integer(QStringLiteral("windPosX"), [&w](int v) { w.setPosX(v); });
-    key.integer(QStringLiteral("windPosY"), [&w](int v) { w.setPosY(v); });
-    key.integer(QStringLiteral("windWidth"), [&w](int v) { w.setWidth(v); });
-    key.integer(QStringLiteral("windHeight"), [&w](int v) { w.setHeight(v); });
-    key.integer(QStringLiteral("windRangePosX"), [&w](int v) { w.setRangePosX(v); });
-    key.integer(QStringLiteral("windRangePosY"), [&w](int v) { w.setRangePosY(v); });
-    key.integer(QStringLiteral("windRangeWidth"), [&w](int v) { w.setRangeWidth(v); });
-    key.integer(QStringLiteral("windRangeHeight"), [&w](int v) { w.setRangeHeight(v); });
-    key.integer(QStringLiteral("windFramePosX"), [&w](int v) { w.setFramePosX(v); });
-    key.integer(QStringLiteral("windFramePosY"), [&w](int v) { w.setFramePosY(v); });
-    key.integer(QStringLiteral("windFrameWidth"), [&w](int v) { w.setFrameWidth(v); });
-    key.integer(QStringLiteral("windFrameHeight"), [&w](int v) { w.setFrameHeight(v); });
-    key.integer(QStringLiteral("windDeveloperPosX"), [&w](int v) { w.setDeveloperPosX(v); });
-    key.integer(QStringLiteral("windDeveloperPosY"), [&w](int v) { w.setDeveloperPosY(v); });
-    key.integer(QStringLiteral("windDeveloperWidth"), [&w](int v) { w.setDeveloperWidth(v); });
-    key.integer(QStringLiteral("windDeveloperHeight"), [&w](int v) { w.setDeveloperHeight(v); });
-}
-
-void SettingsManager::readDeveloper(QXmlStreamReader& xml)
-{
-    KeyReader(xml, currentElement).onOff(QStringLiteral("is_developer"), [this](bool on) { set.setDeveloper(on); });
-}
-
-void SettingsManager::readIntegrationTime(QXmlStreamReader& xml)
-{
-    SettingsIntegrationTime& t = set.intTime;
-    KeyReader key(xml, currentElement);
-    key.onOff(QStringLiteral("is_automaticIT"), [&t](bool on) { t.setAutomatic(on); });
-    key.integer(QStringLiteral("integration_TOF"), [&t](int v) { t.setIntegrationTime(v); });
-}
-
-void SettingsManager::readModulation(QXmlStreamReader& xml)
-{
-    SettingsModulation& m = set.modulation;
-    // Stepping through 0 and 1 makes the listeners see a change even when the index stays.
-    KeyReader(xml, currentElement).integer(QStringLiteral("modulation_frequency_index"), [&m](int index) {
-        m.setFrequencyIndex(0);
-        m.setFrequencyIndex(1);
-        m.setFrequencyIndex(index);
-    });
-}
-
-void SettingsManager::readLogging(QXmlStreamReader& xml)
-{
-    SettingsLogging& l = set.logging;
-    KeyReader key(xml, currentElement);
-    key.text(QStringLiteral("log_path"), [&l](const QString& v) { l.setPath(v); });
-    key.text(QStringLiteral("log_filename"), [&l](const QString& v) { l.setFileName(v); });
-    key.integer(QStringLiteral("log_numberOfPictures"), [&l](int v) { l.setNumberOfPictures(v); });
-    key.onOff(QStringLiteral("log_Amplitude"), [&l](bool on) { l.setLogAmplitude(on); });
-    key.onOff(QStringLiteral("log_Distance"), [&l](bool on) { l.setLogDistance(on); });
-    key.onOff(QStringLiteral("log_CSV"), [&l](bool on) { l.setLogCsv(on); });
-    key.onOff(QStringLiteral("log_PNG"), [&l](bool on) { l.setLogPng(on); });
-}
-
-void SettingsManager::readDistance(QXmlStreamReader& xml)
-{
-    SettingsDistance& d = set.dist;
-    KeyReader key(xml, currentElement);
-    key.integer(QStringLiteral("minDistance"), [&d](int v) { d.setMinDistance(v); });
-    key.integer(QStringLiteral("maxDistance"), [&d](int v) { d.setMaxDistance(v); });
-    key.integer(QStringLiteral("minAmplitude"), [&d](int v) {
-        d.setMinAmplitude(v);
-        qDebug() << "set.dist.setMinAmplitude(value);" << v;
-    });
-    key.integer(QStringLiteral("maxAmplitude"), [&d](int v) { d.setMaxAmplitude(v); });
-}
-
-void SettingsManager::readFilter(QXmlStreamReader& xml)
-{
-    SettingsFilter& f = set.filter;
-    KeyReader key(xml, currentElement);
-    key.integer(QStringLiteral("filter_min_amplitude"), [&f](int v) {
-        f.setMinAmplitude(v);
-        qDebug() << "filter_min_amplitude" << v;
-    });
-    key.integer(QStringLiteral("filter_factor"), [&f](int v) { f.setFactor(v); });
-    key.integer(QStringLiteral("filter_threshold"), [&f](int v) { f.setThreshold(v); });
-    // The opposite first, so the listeners see a change even when the switch stays.
-    key.onOff(QStringLiteral("is_enabled_filter"), [&f](bool on) {
-        f.setEnabled(!on);
-        f.setEnabled(on);
-    });
-}
-
-void SettingsManager::readCalibration(QXmlStreamReader& xml)
-{
-    KeyReader key(xml, currentElement);
-    key.integer(QStringLiteral("calibration_offset"), [this](int v) { set.setCalibrationOffset(v); });
-    key.integer(QStringLiteral("calibration_number_frames"), [this](int v) { set.setCalibrationNumberFrames(v); });
-    key.onOff(QStringLiteral("calibration_use_preheat"), [this](bool on) { set.setCalibrationUsePreheat(on); });
-    key.onOff(QStringLiteral("calibration_control_temperature"),
-              [this](bool on) { set.setCalibrationControlTemperature(on); });
-}
-
-void SettingsManager::readIntegrationLimits(QXmlStreamReader& xml)
-{
-    KeyReader key(xml, currentElement);
-    key.integer(QStringLiteral("int_time_frame_min"), [this](int v) { set.setIntTimeFrameMin(v); });
-    key.integer(QStringLiteral("int_time_frame_max"), [this](int v) { set.setIntTimeFrameMax(v); });
-    key.integer(QStringLiteral("int_time_range_min"), [this](int v) { set.setIntTimeRangeMin(v); });
-    key.integer(QStringLiteral("int_time_range_10MHz_max"), [this](int v) { set.setIntTimeRange10MHzMax(v); });
-    key.integer(QStringLiteral("int_time_range_20MHz_max"), [this](int v) { set.setIntTimeRange20MHzMax(v); });
-    key.integer(QStringLiteral("amp_diff_frame_max"), [this](int v) { set.setAmpDiffFrameMax(v); });
 }
