@@ -1,22 +1,20 @@
 #ifndef SETTINGSWINDOWS_H
 #define SETTINGSWINDOWS_H
 
+#include "WindowGeometry.h"
+
 #include <QObject>
 
-// One int field of window geometry with its getter and setter.
-#define SETTINGS_WINDOWS_FIELD(name, setter)                                                                           \
-public:                                                                                                                \
-    int name() const                                                                                                   \
+// One field of a window's geometry, by the name the configuration file and the views use.
+#define SETTINGS_WINDOWS_FIELD(getter, setter, window, field)                                                          \
+    int getter() const                                                                                                 \
     {                                                                                                                  \
-        return m_##name;                                                                                               \
+        return window.field;                                                                                           \
     }                                                                                                                  \
     void setter(int value)                                                                                             \
     {                                                                                                                  \
-        m_##name = value;                                                                                              \
-    }                                                                                                                  \
-                                                                                                                       \
-private:                                                                                                               \
-    int m_##name = 0;
+        window.field = value;                                                                                          \
+    }
 
 // Window geometries in pixels: main window, range scope, imager frame view, developer views.
 class SettingsWindows : public QObject
@@ -26,22 +24,28 @@ class SettingsWindows : public QObject
 public:
     explicit SettingsWindows(QObject* parent = nullptr);
 
-    SETTINGS_WINDOWS_FIELD(posX, setPosX)
-    SETTINGS_WINDOWS_FIELD(posY, setPosY)
-    SETTINGS_WINDOWS_FIELD(width, setWidth)
-    SETTINGS_WINDOWS_FIELD(height, setHeight)
-    SETTINGS_WINDOWS_FIELD(rangePosX, setRangePosX)
-    SETTINGS_WINDOWS_FIELD(rangePosY, setRangePosY)
-    SETTINGS_WINDOWS_FIELD(rangeWidth, setRangeWidth)
-    SETTINGS_WINDOWS_FIELD(rangeHeight, setRangeHeight)
-    SETTINGS_WINDOWS_FIELD(framePosX, setFramePosX)
-    SETTINGS_WINDOWS_FIELD(framePosY, setFramePosY)
-    SETTINGS_WINDOWS_FIELD(frameWidth, setFrameWidth)
-    SETTINGS_WINDOWS_FIELD(frameHeight, setFrameHeight)
-    SETTINGS_WINDOWS_FIELD(developerPosX, setDeveloperPosX)
-    SETTINGS_WINDOWS_FIELD(developerPosY, setDeveloperPosY)
-    SETTINGS_WINDOWS_FIELD(developerWidth, setDeveloperWidth)
-    SETTINGS_WINDOWS_FIELD(developerHeight, setDeveloperHeight)
+    WindowGeometry mainWindow;
+    WindowGeometry range;
+    WindowGeometry frame;
+    // Shared by the developer views of every pixel-field size.
+    WindowGeometry developer;
+
+    SETTINGS_WINDOWS_FIELD(posX, setPosX, mainWindow, x)
+    SETTINGS_WINDOWS_FIELD(posY, setPosY, mainWindow, y)
+    SETTINGS_WINDOWS_FIELD(width, setWidth, mainWindow, width)
+    SETTINGS_WINDOWS_FIELD(height, setHeight, mainWindow, height)
+    SETTINGS_WINDOWS_FIELD(rangePosX, setRangePosX, range, x)
+    SETTINGS_WINDOWS_FIELD(rangePosY, setRangePosY, range, y)
+    SETTINGS_WINDOWS_FIELD(rangeWidth, setRangeWidth, range, width)
+    SETTINGS_WINDOWS_FIELD(rangeHeight, setRangeHeight, range, height)
+    SETTINGS_WINDOWS_FIELD(framePosX, setFramePosX, frame, x)
+    SETTINGS_WINDOWS_FIELD(framePosY, setFramePosY, frame, y)
+    SETTINGS_WINDOWS_FIELD(frameWidth, setFrameWidth, frame, width)
+    SETTINGS_WINDOWS_FIELD(frameHeight, setFrameHeight, frame, height)
+    SETTINGS_WINDOWS_FIELD(developerPosX, setDeveloperPosX, developer, x)
+    SETTINGS_WINDOWS_FIELD(developerPosY, setDeveloperPosY, developer, y)
+    SETTINGS_WINDOWS_FIELD(developerWidth, setDeveloperWidth, developer, width)
+    SETTINGS_WINDOWS_FIELD(developerHeight, setDeveloperHeight, developer, height)
 };
 
 #undef SETTINGS_WINDOWS_FIELD

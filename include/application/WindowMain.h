@@ -54,7 +54,6 @@ protected:
 
 private:
     void identifyDevice();
-    void storeGeometry();
     QString defaultConfigurationPath() const;
 
     Ui::WindowMain* ui;

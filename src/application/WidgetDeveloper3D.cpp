@@ -5,6 +5,7 @@
 #include "Settings.h"
 #include "ViewRules.h"
 #include "WidgetPointCloud.h"
+#include "WindowPlacement.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -413,18 +414,10 @@ void WidgetDeveloper3D::fitTables()
 
 void WidgetDeveloper3D::storeWindowGeometry()
 {
-    SettingsWindows& windows = settings->windows;
-    windows.setDeveloperPosX(geometry().x());
-    windows.setDeveloperPosY(geometry().y());
-    windows.setDeveloperWidth(geometry().width());
-    windows.setDeveloperHeight(geometry().height());
+    WindowPlacement::store(*this, settings->windows.developer);
 }
 
 void WidgetDeveloper3D::configLoaded()
 {
-    const SettingsWindows& windows = settings->windows;
-    if (windows.developerPosX() >= 0 && windows.developerPosY() >= 0 && windows.developerWidth() > 0 &&
-        windows.developerHeight() > 0)
-        setGeometry(windows.developerPosX(), windows.developerPosY(), windows.developerWidth(),
-                    windows.developerHeight());
+    WindowPlacement::restore(*this, settings->windows.developer);
 }

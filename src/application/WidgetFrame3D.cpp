@@ -3,6 +3,7 @@
 #include "GestureCode.h"
 #include "Settings.h"
 #include "WidgetPointCloud.h"
+#include "WindowPlacement.h"
 #include "ui_WidgetFrame3D.h"
 
 #include <QTimer>
@@ -88,13 +89,7 @@ void WidgetFrame3D::showArrow(int index)
 
 void WidgetFrame3D::configLoaded()
 {
-    const SettingsWindows& windows = settings->windows;
-    const int x = windows.framePosX();
-    const int y = windows.framePosY();
-    const int width = windows.frameWidth();
-    const int height = windows.frameHeight();
-    if (x >= 0 && y >= 0 && width > 0 && height > 0)
-        setGeometry(x, y, width, height);
+    WindowPlacement::restore(*this, settings->windows.frame);
 }
 
 void WidgetFrame3D::on_rbColumns_clicked()
@@ -115,10 +110,5 @@ void WidgetFrame3D::resizeEvent(QResizeEvent* event)
 
 void WidgetFrame3D::storeWindowGeometry()
 {
-    SettingsWindows& windows = settings->windows;
-    const QRect frameGeometry = geometry();
-    windows.setFramePosX(frameGeometry.x());
-    windows.setFramePosY(frameGeometry.y());
-    windows.setFrameWidth(frameGeometry.width());
-    windows.setFrameHeight(frameGeometry.height());
+    WindowPlacement::store(*this, settings->windows.frame);
 }

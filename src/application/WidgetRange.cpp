@@ -3,6 +3,7 @@
 #include "InfoDistance.h"
 #include "Settings.h"
 #include "ViewRules.h"
+#include "WindowPlacement.h"
 #include "ui_WidgetRange.h"
 
 #include <QMouseEvent>
@@ -258,18 +259,12 @@ void WidgetRange::resetTimeScope()
 
 void WidgetRange::configLoaded()
 {
-    const SettingsWindows& windows = settings->windows;
-    if (windows.rangePosX() >= 0 && windows.rangePosY() >= 0 && windows.rangeWidth() > 0 && windows.rangeHeight() > 0)
-        setGeometry(windows.rangePosX(), windows.rangePosY(), windows.rangeWidth(), windows.rangeHeight());
+    WindowPlacement::restore(*this, settings->windows.range);
 }
 
 void WidgetRange::storeWindowGeometry()
 {
-    SettingsWindows& windows = settings->windows;
-    windows.setRangePosX(geometry().x());
-    windows.setRangePosY(geometry().y());
-    windows.setRangeWidth(geometry().width());
-    windows.setRangeHeight(geometry().height());
+    WindowPlacement::store(*this, settings->windows.range);
 }
 
 void WidgetRange::resizeEvent(QResizeEvent* event)

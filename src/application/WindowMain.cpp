@@ -2,6 +2,7 @@
 
 #include "ApplicationContext.h"
 #include "WidgetView.h"
+#include "WindowPlacement.h"
 #include "comlib/DeviceType.h"
 #include "ui_WindowMain.h"
 
@@ -103,26 +104,15 @@ void WindowMain::loadConfiguration()
         configLoaded();
 }
 
-void WindowMain::storeGeometry()
-{
-    const QRect area = geometry();
-    settings->windows.setPosX(area.x());
-    settings->windows.setPosY(area.y());
-    settings->windows.setWidth(area.width());
-    settings->windows.setHeight(area.height());
-}
-
 void WindowMain::saveConfiguration()
 {
-    storeGeometry();
+    WindowPlacement::store(*this, settings->windows.mainWindow);
     manager.saveConfig(lastConfigurationPath());
 }
 
 void WindowMain::configLoaded()
 {
-    const SettingsWindows& windows = settings->windows;
-    if (windows.posX() >= 0 && windows.posY() >= 0 && windows.width() > 0 && windows.height() > 0)
-        setGeometry(windows.posX(), windows.posY(), windows.width(), windows.height());
+    WindowPlacement::restore(*this, settings->windows.mainWindow);
 }
 
 void WindowMain::changeModuleMode(bool state)
@@ -156,7 +146,7 @@ void WindowMain::on_actionLog_triggered()
 void WindowMain::on_actionSaveLoad_triggered()
 {
     emit showLoadSaveDialog();
-    storeGeometry();
+    WindowPlacement::store(*this, settings->windows.mainWindow);
 }
 
 void WindowMain::on_actionSystemInfo_toggled(bool arg1)
