@@ -9,8 +9,10 @@
 
 #include <QAction>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -95,6 +97,7 @@ private slots:
     void actionsFollowFlags();
     void storedModeAndGeometry_data();
     void storedModeAndGeometry();
+    void oversizedGeometryFitsTheScreen();
     void closeDuringBlockingCommand();
     void destructionDebugLines();
     void styleSheetImagesAreResources();
@@ -269,6 +272,25 @@ void TestWindowMain::storedModeAndGeometry()
     QCOMPARE(rig.action("actionLog")->isVisible(), toolBar);
     QCOMPARE(rig.action("actionSaveLoad")->isVisible(), toolBar);
     QCOMPARE(rig.window->geometry() == QRect(50, 34, 400, 450), applied);
+}
+
+// A stored size far beyond the screen made the first paint ask for gigabytes: the program crashed at
+// every start until the file was deleted.
+void TestWindowMain::oversizedGeometryFitsTheScreen()
+{
+    QByteArray xml = withValue(defaultImagerConfiguration(), "windWidth", "value", "100000");
+    xml = withValue(xml, "windHeight", "value", "100000");
+    MainRig rig(xml);
+    QVERIFY(rig.opened);
+    QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(rig.window->geometry(), QRect(10, 34, available.width(), available.height()));
+
+    rig.window->close();
+    QFile file(rig.lastPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(
+        file.readAll().contains("<windWidth>\n        <value>" + QByteArray::number(available.width()) + "</value>"));
 }
 
 // A close that arrives while a settings change waits for its answer: once that command returns,
