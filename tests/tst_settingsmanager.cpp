@@ -2,7 +2,9 @@
 #include "Resources.h"
 #include "SettingsManager.h"
 #include "SignalLog.h"
+#include "TemporaryDirectory.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -495,6 +497,49 @@ private slots:
         manager.saveConfig(last);
         QCOMPARE(readAll(victim), victimContent);
         QVERIFY(QFileInfo(last).isSymLink());
+    }
+
+    void temporaryDirectory_data()
+    {
+        QTest::addColumn<QString>("tmpdir");
+        QTest::addColumn<bool>("fallback");
+        QTest::newRow("existing directory") << dir.path() << false;
+        QTest::newRow("missing directory") << dir.filePath("missing") << true;
+        QTest::newRow("a file") << writeFile("plain.txt", "x") << true;
+    }
+
+    // A missing TMPDIR once made the last configuration "/Kestrova_..._last.xml".
+    void temporaryDirectory()
+    {
+        QFETCH(QString, tmpdir);
+        QFETCH(bool, fallback);
+        qputenv("TMPDIR", QFile::encodeName(tmpdir));
+        debugLines.clear();
+        qInstallMessageHandler(collectDebug);
+        const QString path = TemporaryDirectory::path();
+        qInstallMessageHandler(nullptr);
+        QCOMPARE(path, fallback ? QString("/tmp") : QDir(tmpdir).canonicalPath());
+        const QString line = QString("temporary directory \"%1\" not found, using \"/tmp\"").arg(tmpdir);
+        QCOMPARE(debugLines, fallback ? QStringList{line} : QStringList());
+    }
+
+    // With the fallback the reader still treats "/tmp" as shared: a planted symlink there is refused.
+    void symlinkRefusedInTheFallbackDirectory()
+    {
+        qputenv("TMPDIR", QFile::encodeName(dir.filePath("missing")));
+        const QString target = writeFile("fallback_target.xml",
+                                         configText("<integration_TOF><value>5</value></integration_TOF>").toUtf8());
+        const QString link = "/tmp/" + QFileInfo(dir.path()).fileName() + "_last.xml";
+        QVERIFY(QFile::link(target, link));
+        ApplicationContext context;
+        SettingsManager manager(&context);
+        const bool loaded = manager.loadConfig(link);
+        manager.saveConfig(link);
+        const QByteArray after = readAll(target);
+        QFile::remove(link);
+        QVERIFY(!loaded);
+        QCOMPARE(context.settings.intTime.integrationTime(), 700);
+        QCOMPARE(after, configText("<integration_TOF><value>5</value></integration_TOF>").toUtf8());
     }
 
     void foreignOwnerIsRefusedInTheTemporaryDirectory()

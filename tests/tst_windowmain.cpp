@@ -144,6 +144,12 @@ void TestWindowMain::startupWireAndWindow()
     rig.context.settings.setModuleIndex(0);
     QCOMPARE(rig.window->lastConfigurationPath(), rig.fixture.tempPath() + "/Kestrova_TL5530_range_settings_last.xml");
     rig.context.settings.setModuleIndex(1);
+    // A TMPDIR that names no directory gives "/tmp", never "/".
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(rig.fixture.tempPath() + "/missing"));
+    const QString fallback = rig.window->lastConfigurationPath();
+    qputenv("TMPDIR", tmpdir);
+    QCOMPARE(fallback, QString("/tmp/Kestrova_TM5570_frame_settings_last.xml"));
 }
 
 void TestWindowMain::startFramesStopClose()

@@ -1,6 +1,7 @@
 #include "SettingsManager.h"
 
 #include "ApplicationContext.h"
+#include "TemporaryDirectory.h"
 
 #include <QDebug>
 #include <QDir>
@@ -26,7 +27,7 @@ constexpr int maxEntityExpansion = 4096;
 // The temporary directory is shared with other users: files there get the stricter rules.
 bool isInSharedTemporaryDirectory(const QString& fileName)
 {
-    return QFileInfo(fileName).absoluteDir() == QDir(QDir::tempPath());
+    return QFileInfo(fileName).absoluteDir() == QDir(TemporaryDirectory::path());
 }
 
 // Only regular files of bounded size; in the shared temporary directory also no symlink and

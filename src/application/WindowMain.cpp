@@ -1,6 +1,7 @@
 #include "WindowMain.h"
 
 #include "ApplicationContext.h"
+#include "TemporaryDirectory.h"
 #include "WidgetView.h"
 #include "WindowPlacement.h"
 #include "comlib/DeviceType.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
-#include <QDir>
 
 namespace {
 
@@ -87,7 +87,7 @@ void WindowMain::identifyDevice()
 
 QString WindowMain::lastConfigurationPath() const
 {
-    return QDir::tempPath() +
+    return TemporaryDirectory::path() +
         (settings->moduleIndex() == 0 ? "/Kestrova_TL5530_range_settings_last.xml"
                                       : "/Kestrova_TM5570_frame_settings_last.xml");
 }
