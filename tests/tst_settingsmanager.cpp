@@ -325,6 +325,19 @@ private slots:
             << QStringList{"intTime 800", "configLoaded"};
         QTest::newRow("malformed after a key") << configText("<integration_TOF><value>800</value></integration_TOF><<<")
                                                << QStringList{"intTime 800", "configLoaded"};
+        QTest::newRow("distances bounded to the boxes' range before the conversion")
+            << configText("<minDistance><value>2147483000</value></minDistance>"
+                          "<minDistance><value>-2147483000</value></minDistance>"
+                          "<maxDistance><value>999999</value></maxDistance>"
+                          "<maxDistance><value>1000000</value></maxDistance>")
+            << QStringList{"minDistance 9999990",   "minDistanceMM 999999", "minDistance -9999990",
+                           "minDistanceMM -999999", "maxDistance 9999990",  "maxDistance 9999990",
+                           "configLoaded"};
+        QTest::newRow("threshold bounded to 0 and the box's 20000 mm")
+            << configText("<filter_threshold><value>-5</value></filter_threshold>"
+                          "<filter_threshold><value>200000</value></filter_threshold>"
+                          "<filter_threshold><value>2147483000</value></filter_threshold>")
+            << QStringList{"threshold 0", "threshold 20000", "threshold 20000", "configLoaded"};
         QTest::newRow("key end tag as a key does not fire")
             << configText("<foo><value>1</value><value>2</value></foo><integration_TOF><value>7</value><value>9</"
                           "value></integration_TOF>")
@@ -354,6 +367,8 @@ private slots:
                 [&](int v) { seen << QString("minDistanceMM %1").arg(v); });
         connect(&s.dist, &SettingsDistance::maxDistanceChanged, &receiver,
                 [&](int v) { seen << QString("maxDistance %1").arg(v); });
+        connect(&s.filter, &SettingsFilter::filterThresholdChanged, &receiver,
+                [&](int mm) { seen << QString("threshold %1").arg(mm); });
         connect(&s, &Settings::configLoaded, &receiver, [&] { seen << "configLoaded"; });
 
         QVERIFY(SettingsManager(&context).loadConfig(path));

@@ -439,6 +439,8 @@ void TestSettingsPanels::filterThresholdBeyondField()
     WidgetSettingsFilter panel(&rig.context, nullptr);
     rig.clearWire();
 
+    // The box's top is also the bound of a threshold read from a file.
+    QCOMPARE(child<QSpinBox>(&panel, "sbThreshold")->maximum(), SettingsRules::MaxThresholdMm);
     child<QSpinBox>(&panel, "sbThreshold")->setValue(20000);
 
     QCOMPARE(rig.settings.filter.threshold(), 200000);

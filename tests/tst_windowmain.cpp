@@ -98,6 +98,7 @@ private slots:
     void storedModeAndGeometry_data();
     void storedModeAndGeometry();
     void oversizedGeometryFitsTheScreen();
+    void valuesFromTheFileAreBounded();
     void closeDuringBlockingCommand();
     void destructionDebugLines();
     void styleSheetImagesAreResources();
@@ -297,6 +298,24 @@ void TestWindowMain::oversizedGeometryFitsTheScreen()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(
         file.readAll().contains("<windWidth>\n        <value>" + QByteArray::number(available.width()) + "</value>"));
+}
+
+// A negative threshold once wrapped to 0xFFFF on its way to the module, and distances near the int
+// range overflowed their conversion to device units.
+void TestWindowMain::valuesFromTheFileAreBounded()
+{
+    QByteArray xml = withValue(defaultImagerConfiguration(), "filter_threshold", "value", "-5");
+    xml = withValue(xml, "minDistance", "value", "-2147483000");
+    xml = withValue(xml, "maxDistance", "value", "2147483000");
+    MainRig rig(xml);
+    QVERIFY(rig.opened);
+    QCOMPARE(rig.wire().filter(QRegularExpression("^07 ")), (QStringList{"07 0 10", "07 0 10"}));
+    QCOMPARE(rig.window->findChild<QSpinBox*>("sbThreshold")->value(), 0);
+    const Settings& settings = rig.context.settings;
+    QCOMPARE(settings.filter.threshold(), 0);
+    // The developer view's minimum box stops at -99999 and stores what it shows.
+    QCOMPARE(settings.dist.minDistance(), -99999);
+    QCOMPARE(settings.dist.maxDistance(), 999999);
 }
 
 // A close that arrives while a settings change waits for its answer: once that command returns,

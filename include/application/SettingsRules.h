@@ -8,6 +8,10 @@
 namespace SettingsRules {
 
 constexpr int MaxIntegrationTime = 1600;
+// The widest range of the boxes that show a distance (the developer views'), in mm.
+constexpr int MaxDistanceMm = 999999;
+// The top of the filter panel's threshold box, in mm.
+constexpr int MaxThresholdMm = 20000;
 
 int limitIntegrationTime(int time);
 // Filter factor box (0 to 1) to thousandths, halves up.
@@ -18,6 +22,11 @@ int thresholdFromBox(int mm);
 uint16_t sentThreshold(int threshold);
 // What the module is given whenever its settings are sent again: the filter stays off while it is off.
 uint16_t sentFilterThreshold(bool enabled, int threshold);
+
+// A configuration file may hold any number: its distances (mm) and its threshold (0.1 mm) are bounded to
+// what the boxes can show before anything is computed from them.
+int distanceFromFile(int mm);
+int thresholdFromFile(int threshold);
 
 // A handler runs only when the value changes, so a neighbouring value goes first.
 QPair<int, int> forcedFrequencySteps(int storedIndex);

@@ -1,6 +1,7 @@
 #include "SettingsManager.h"
 
 #include "ApplicationContext.h"
+#include "SettingsRules.h"
 #include "TemporaryDirectory.h"
 
 #include <QDebug>
@@ -123,7 +124,7 @@ ConfigKey key(const char* name, T (Settings::*get)() const, void (Settings::*set
 }
 
 // Every key in the order of the file. Each one is read through the setter of its field, so its
-// listeners follow.
+// listeners follow; the values that would overflow the views' arithmetic are bounded first.
 const std::vector<ConfigKey>& keyTable()
 {
     using W = SettingsWindows;
@@ -166,8 +167,10 @@ const std::vector<ConfigKey>& keyTable()
         key("log_Distance", &Settings::logging, &L::isLogDistance, &L::setLogDistance),
         key("log_CSV", &Settings::logging, &L::isLogCsv, &L::setLogCsv),
         key("log_PNG", &Settings::logging, &L::isLogPng, &L::setLogPng),
-        key("minDistance", &Settings::dist, &SettingsDistance::minDistance, &SettingsDistance::setMinDistance),
-        key("maxDistance", &Settings::dist, &SettingsDistance::maxDistance, &SettingsDistance::setMaxDistance),
+        keyReadBy("minDistance", &Settings::dist, &SettingsDistance::minDistance,
+                  [](SettingsDistance& d, int mm) { d.setMinDistance(SettingsRules::distanceFromFile(mm)); }),
+        keyReadBy("maxDistance", &Settings::dist, &SettingsDistance::maxDistance,
+                  [](SettingsDistance& d, int mm) { d.setMaxDistance(SettingsRules::distanceFromFile(mm)); }),
         keyReadBy("minAmplitude", &Settings::dist, &SettingsDistance::minAmplitude,
                   [](SettingsDistance& d, int value) {
                       d.setMinAmplitude(value);
@@ -180,7 +183,8 @@ const std::vector<ConfigKey>& keyTable()
                       qDebug() << "filter_min_amplitude" << value;
                   }),
         key("filter_factor", &Settings::filter, &SettingsFilter::factor, &SettingsFilter::setFactor),
-        key("filter_threshold", &Settings::filter, &SettingsFilter::threshold, &SettingsFilter::setThreshold),
+        keyReadBy("filter_threshold", &Settings::filter, &SettingsFilter::threshold,
+                  [](SettingsFilter& f, int value) { f.setThreshold(SettingsRules::thresholdFromFile(value)); }),
         // The opposite first, so the listeners see a change even when the switch stays.
         keyReadBy("is_enabled_filter", &Settings::filter, &SettingsFilter::isEnabled,
                   [](SettingsFilter& f, bool on) {

@@ -29,6 +29,16 @@ uint16_t sentFilterThreshold(bool enabled, int threshold)
     return enabled ? sentThreshold(threshold) : 0;
 }
 
+int distanceFromFile(int mm)
+{
+    return std::clamp(mm, -MaxDistanceMm, MaxDistanceMm);
+}
+
+int thresholdFromFile(int threshold)
+{
+    return std::clamp(threshold, 0, thresholdFromBox(MaxThresholdMm));
+}
+
 QPair<int, int> forcedFrequencySteps(int storedIndex)
 {
     return storedIndex == 1 ? qMakePair(0, 1) : qMakePair(1, 0);
