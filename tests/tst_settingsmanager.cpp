@@ -420,15 +420,17 @@ private slots:
         QCOMPARE(log.entries(), expected);
     }
 
-    void foreignRootAndMissingFile()
+    // A file that holds no configuration is no success: the caller loads the defaults instead.
+    void foreignRootEmptyAndMissingFile()
     {
         ApplicationContext context;
         QSignalSpy loaded(&context.settings, &Settings::configLoaded);
         const QString path = writeFile(
             "foreign.xml", "<configuration><integration_TOF><value>9</value></integration_TOF></configuration>");
-        QVERIFY(SettingsManager(&context).loadConfig(path));
+        QVERIFY(!SettingsManager(&context).loadConfig(path));
         QVERIFY(!SettingsManager(&context).loadConfig(dir.filePath("missing.xml")));
-        QVERIFY(SettingsManager(&context).loadConfig(writeFile("empty.xml", QByteArray())));
+        QVERIFY(!SettingsManager(&context).loadConfig(writeFile("empty.xml", QByteArray())));
+        QVERIFY(!SettingsManager(&context).loadConfig(writeFile("declaration.xml", "<?xml version=\"1.0\"?>\n")));
         QCOMPARE(loaded.count(), 0);
         QCOMPARE(context.settings.intTime.integrationTime(), 700);
     }

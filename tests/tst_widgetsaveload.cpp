@@ -126,6 +126,7 @@ private slots:
     void loadDefault();
     void cancelledDialogChangesNothing_data();
     void cancelledDialogChangesNothing();
+    void unreadableConfigurationShowsNothing_data();
     void unreadableConfigurationShowsNothing();
     void unreadableFirmwareFile();
     void closingUnlocksFields();
@@ -425,12 +426,32 @@ void TestWidgetSaveLoad::cancelledDialogChangesNothing()
     QVERIFY(rig.module().receivedFrames().isEmpty());
 }
 
+void TestWidgetSaveLoad::unreadableConfigurationShowsNothing_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("missing file") << false << QByteArray();
+    // Such files once reported "Configuration successfully loaded." for nothing loaded.
+    QTest::newRow("foreign root") << true
+                                  << QByteArray("<configuration><integration_TOF><value>900</value></integration_TOF>"
+                                                "</configuration>\n");
+    QTest::newRow("empty file") << true << QByteArray();
+}
+
 void TestWidgetSaveLoad::unreadableConfigurationShowsNothing()
 {
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, content);
     SaveLoadRig rig;
+    const QString path = rig.directory.filePath("chosen.xml");
+    if (exists) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
     const QByteArray before = rig.snapshot();
     QSignalSpy loaded(&rig.settings, &Settings::configLoaded);
-    ModalWatcher watcher(chooseFile(rig.directory.filePath("gone.xml")));
+    ModalWatcher watcher(chooseFile(path));
 
     rig.button("tbLoad")->click();
     QCOMPARE(watcher.seen().size(), 1);

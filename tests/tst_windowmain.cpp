@@ -90,6 +90,8 @@ class TestWindowMain : public QObject
 private slots:
     void initTestCase();
     void startupWireAndWindow();
+    void noConfigurationInTheLastFile_data();
+    void noConfigurationInTheLastFile();
     void startFramesStopClose();
     void meterModeStreamsIntoImagerView();
     void configurationWrittenBeforeChipOff();
@@ -151,6 +153,31 @@ void TestWindowMain::startupWireAndWindow()
     const QString fallback = rig.window->lastConfigurationPath();
     qputenv("TMPDIR", tmpdir);
     QCOMPARE(fallback, QString("/tmp/Kestrova_TM5570_frame_settings_last.xml"));
+}
+
+void TestWindowMain::noConfigurationInTheLastFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("foreign root") << QByteArray("<configuration><integration_TOF><value>900</value></integration_TOF>"
+                                                "</configuration>\n");
+    QTest::newRow("empty") << QByteArray();
+}
+
+// A last configuration that holds none once left the compiled-in values in place of the defaults.
+void TestWindowMain::noConfigurationInTheLastFile()
+{
+    QFETCH(QByteArray, content);
+    ModuleFixture fixture;
+    QFile file(fixture.tempPath() + "/Kestrova_TM5570_frame_settings_last.xml");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    ApplicationContext context;
+    DialogConnect dialog(&context, nullptr);
+    QCOMPARE(dialog.findDevices(), 1);
+    WindowMain window(&context, false, false, false, nullptr);
+    QCOMPARE(describeCommands(fixture.module()), startupWire);
+    QCOMPARE(window.geometry(), QRect(10, 34, 420, 450));
 }
 
 void TestWindowMain::startFramesStopClose()

@@ -17,7 +17,8 @@ public:
     ~SettingsManager() override;
 
     void saveConfig(const QString& fileName);
-    // False only when the file cannot be opened (or is refused as not safely ours).
+    // False when the file cannot be opened, is refused as not safely ours, or holds no configuration
+    // (empty, or a root other than "config"); nothing is read then.
     bool loadConfig(const QString& filename);
 
 private:

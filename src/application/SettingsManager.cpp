@@ -278,8 +278,9 @@ bool SettingsManager::loadConfig(const QString& filename)
 
     QXmlStreamReader xml(&file);
     xml.setEntityExpansionLimit(maxEntityExpansion);
+    // A file that holds no configuration counts as none, so the caller falls back to the defaults.
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("config"))
-        return true;
+        return false;
 
     while (xml.readNextStartElement()) {
         currentElement = xml.name().toString();
