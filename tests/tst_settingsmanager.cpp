@@ -453,11 +453,17 @@ private slots:
             QVERIFY(!context.settings.logging.path().contains("root:"));
         }
         ApplicationContext context;
-        QVERIFY(!SettingsManager(&context).loadConfig(writeFile("huge.xml", QByteArray(2 * 1024 * 1024, ' '))));
+        SettingsManager manager(&context);
+        QVERIFY(!manager.loadConfig(writeFile("huge.xml", QByteArray(2 * 1024 * 1024, ' '))));
+        QCOMPARE(manager.errorString(), QString("it is larger than 1 MiB"));
         // A pipe would block the reader for ever.
         const QString fifo = dir.filePath("pipe.xml");
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        QVERIFY(!SettingsManager(&context).loadConfig(fifo));
+        QVERIFY(!manager.loadConfig(fifo));
+        QCOMPARE(manager.errorString(), QString("it is not a regular file"));
+        // A file that is simply not there is no refusal to tell the user about.
+        QVERIFY(!manager.loadConfig(dir.filePath("missing.xml")));
+        QCOMPARE(manager.errorString(), QString());
     }
 
     void symlinkOutsideTheTemporaryDirectoryIsFollowed()

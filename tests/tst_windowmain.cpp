@@ -1,6 +1,7 @@
 #include "ApplicationContext.h"
 #include "DialogConnect.h"
 #include "LinkTestSupport.h"
+#include "ModalWatcher.h"
 #include "ModuleFixture.h"
 #include "Resources.h"
 #include "WidgetView.h"
@@ -8,6 +9,8 @@
 #include "WireLog.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,9 +20,13 @@
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -39,16 +46,30 @@ QByteArray withValue(QByteArray xml, const QByteArray& key, const QByteArray& ch
     return xml.replace(childAt, endAt - childAt, value);
 }
 
+// Puts what a case needs at the path of the last configuration before the program starts.
+using Preparation = std::function<void(const QString& lastPath)>;
+
+Preparation lastFileWith(const QByteArray& content)
+{
+    return [content](const QString& path) {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+    };
+}
+
 // The module, the context and the main window, built in the order the program builds them.
 struct MainRig
 {
     explicit MainRig(const QByteArray& lastConfiguration = QByteArray(), bool cmd = false, bool calibration = false)
+        : MainRig(lastConfiguration.isEmpty() ? Preparation() : lastFileWith(lastConfiguration), cmd, calibration)
     {
-        if (!lastConfiguration.isEmpty()) {
-            QFile file(lastPath());
-            file.open(QIODevice::WriteOnly);
-            file.write(lastConfiguration);
-        }
+    }
+
+    explicit MainRig(const Preparation& prepare, bool cmd = false, bool calibration = false)
+    {
+        if (prepare)
+            prepare(lastPath());
         dialog = std::make_unique<DialogConnect>(&context, nullptr);
         opened = dialog->findDevices() == 1;
         window = std::make_unique<WindowMain>(&context, cmd, calibration, false, nullptr);
@@ -90,8 +111,8 @@ class TestWindowMain : public QObject
 private slots:
     void initTestCase();
     void startupWireAndWindow();
-    void noConfigurationInTheLastFile_data();
-    void noConfigurationInTheLastFile();
+    void lastConfigurationNotLoaded_data();
+    void lastConfigurationNotLoaded();
     void startFramesStopClose();
     void meterModeStreamsIntoImagerView();
     void configurationWrittenBeforeChipOff();
@@ -155,29 +176,86 @@ void TestWindowMain::startupWireAndWindow()
     QCOMPARE(fallback, QString("/tmp/Kestrova_TM5570_frame_settings_last.xml"));
 }
 
-void TestWindowMain::noConfigurationInTheLastFile_data()
+void TestWindowMain::lastConfigurationNotLoaded_data()
 {
-    QTest::addColumn<QByteArray>("content");
-    QTest::newRow("foreign root") << QByteArray("<configuration><integration_TOF><value>900</value></integration_TOF>"
-                                                "</configuration>\n");
-    QTest::newRow("empty") << QByteArray();
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("startReason");
+    QTest::addColumn<QString>("closeReason");
+    QTest::newRow("foreign root") << "foreign root"
+                                  << "it holds no configuration" << QString();
+    QTest::newRow("empty") << "empty"
+                           << "it holds no configuration" << QString();
+    QTest::newRow("symbolic link") << "link"
+                                   << "it is a symbolic link"
+                                   << "it is a symbolic link";
+    QTest::newRow("directory") << "directory"
+                               << "it is a directory"
+                               << "Filename refers to a directory";
+    QTest::newRow("another user's file") << "foreign owner"
+                                         << "it belongs to another user" << QString();
+    QTest::newRow("a directory by the close") << "directory at close" << QString() << "Filename refers to a directory";
 }
 
-// A last configuration that holds none once left the compiled-in values in place of the defaults.
-void TestWindowMain::noConfigurationInTheLastFile()
+// A last configuration that holds none once left the compiled-in values in place of the defaults, and a
+// refused or unwritable one lost the settings with nothing but a debug line. The failed save is told once
+// the module is off.
+void TestWindowMain::lastConfigurationNotLoaded()
 {
-    QFETCH(QByteArray, content);
-    ModuleFixture fixture;
-    QFile file(fixture.tempPath() + "/Kestrova_TM5570_frame_settings_last.xml");
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
-    ApplicationContext context;
-    DialogConnect dialog(&context, nullptr);
-    QCOMPARE(dialog.findDevices(), 1);
-    WindowMain window(&context, false, false, false, nullptr);
-    QCOMPARE(describeCommands(fixture.module()), startupWire);
-    QCOMPARE(window.geometry(), QRect(10, 34, 420, 450));
+    QFETCH(QString, kind);
+    QFETCH(QString, startReason);
+    QFETCH(QString, closeReason);
+    if (kind == "foreign owner" && ::geteuid() != 0)
+        QSKIP("needs root to give a file another owner");
+    // An earlier close quit an event loop that never ran, which would end every modal box at once: a
+    // loop of the application's own clears that.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    QTemporaryDir elsewhere;
+    const Preparation prepare = [&](const QString& path) {
+        const QByteArray valid = defaultImagerConfiguration().replace("1600", "900");
+        if (kind == "foreign root")
+            lastFileWith("<configuration><integration_TOF><value>900</value></integration_TOF></configuration>")(path);
+        else if (kind == "empty")
+            lastFileWith(QByteArray())(path);
+        else if (kind == "link") {
+            lastFileWith(valid)(elsewhere.filePath("target.xml"));
+            QFile::link(elsewhere.filePath("target.xml"), path);
+        } else if (kind == "directory")
+            QDir().mkpath(path);
+        else if (kind == "foreign owner") {
+            lastFileWith(valid)(path);
+            ::chown(QFile::encodeName(path).constData(), 65534, 65534);
+        }
+    };
+    // The start-up message comes while the window is built, the close message while it closes.
+    MainRig* started = nullptr;
+    QStringList atCloseMessage;
+    ModalWatcher watcher([&](QWidget* modal) {
+        if (started)
+            atCloseMessage << started->wire().last() << (started->context.device.isOpen() ? "open" : "closed");
+        static_cast<QDialog*>(modal)->reject();
+    });
+    MainRig rig(prepare);
+    started = &rig;
+    QVERIFY(rig.opened);
+    QCOMPARE(rig.wire(), startupWire);
+    QCOMPARE(rig.window->geometry(), QRect(10, 34, 420, 450));
+
+    if (kind == "directory at close")
+        QVERIFY(QDir().mkpath(rig.lastPath()));
+    rig.window->close();
+    QStringList expected;
+    if (!startReason.isEmpty())
+        expected << QString("The last configuration \"%1\" was not loaded: %2. The default configuration is used.")
+                        .arg(rig.lastPath(), startReason);
+    if (!closeReason.isEmpty())
+        expected << QString(
+                        "The configuration could not be saved to \"%1\": %2. The settings of this session are lost.")
+                        .arg(rig.lastPath(), closeReason);
+    QCOMPARE(watcher.messages(), expected);
+    const QStringList offBeforeTheMessage{"40 0", "closed"};
+    QCOMPARE(atCloseMessage, closeReason.isEmpty() ? QStringList() : offBeforeTheMessage);
+    QCOMPARE(rig.wire().last(), QString("40 0"));
 }
 
 void TestWindowMain::startFramesStopClose()

@@ -20,10 +20,14 @@ public:
     // False when the file cannot be opened, is refused as not safely ours, or holds no configuration
     // (empty, or a root other than "config"); nothing is read then.
     bool loadConfig(const QString& filename);
+    // Why the last save or load failed, for the user; empty after a success and after a load of a
+    // file that does not exist.
+    QString errorString() const;
 
 private:
     Settings& set;
     QString currentElement;
+    QString failure;
 };
 
 #endif

@@ -12,6 +12,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,27 +33,56 @@ bool isInSharedTemporaryDirectory(const QString& fileName)
     return QFileInfo(fileName).absoluteDir() == QDir(TemporaryDirectory::path());
 }
 
+// Why a file that open() could not open is refused; empty when there is simply no file.
+QString openFailure(int error, bool shared)
+{
+    if (error == ENOENT)
+        return QString();
+    if (error == ELOOP && shared)
+        return QStringLiteral("it is a symbolic link");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Why an open file is refused; empty when it is accepted.
+QString refusal(const struct stat& status, bool shared)
+{
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("it is a directory");
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("it is not a regular file");
+    if (status.st_size > maxConfigFileSize)
+        return QStringLiteral("it is larger than 1 MiB");
+    if (shared && status.st_uid != ::geteuid())
+        return QStringLiteral("it belongs to another user");
+    return QString();
+}
+
 // Only regular files of bounded size; in the shared temporary directory also no symlink and
-// nothing another user planted there.
-bool openForReading(QFile& file, const QString& fileName)
+// nothing another user planted there. A refusal says why in reason.
+bool openForReading(QFile& file, const QString& fileName, QString& reason)
 {
     if (fileName.startsWith(QLatin1Char(':'))) {
         file.setFileName(fileName);
-        return file.size() <= maxConfigFileSize && file.open(QIODevice::ReadOnly);
+        if (file.size() <= maxConfigFileSize && file.open(QIODevice::ReadOnly))
+            return true;
+        reason = file.errorString();
+        return false;
     }
     const bool shared = isInSharedTemporaryDirectory(fileName);
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (shared ? O_NOFOLLOW : 0);
     const int fd = ::open(QFile::encodeName(fileName).constData(), flags);
-    if (fd < 0)
-        return false;
-    struct stat status;
-    const bool acceptable = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-        status.st_size <= maxConfigFileSize && (!shared || status.st_uid == ::geteuid());
-    if (!acceptable || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (fd < 0) {
+        reason = openFailure(errno, shared);
         return false;
     }
-    return true;
+    struct stat status;
+    reason = ::fstat(fd, &status) == 0 ? refusal(status, shared) : QString::fromLocal8Bit(std::strerror(errno));
+    if (reason.isEmpty() && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    if (reason.isEmpty())
+        reason = file.errorString();
+    ::close(fd);
+    return false;
 }
 
 QString textOf(int value)
@@ -237,16 +268,24 @@ SettingsManager::~SettingsManager()
     qDebug() << "***SettingsManager destroyed";
 }
 
+QString SettingsManager::errorString() const
+{
+    return failure;
+}
+
 void SettingsManager::saveConfig(const QString& fileName)
 {
+    failure.clear();
     const bool shared = isInSharedTemporaryDirectory(fileName);
     if (shared && QFileInfo(fileName).isSymLink()) {
+        failure = QStringLiteral("it is a symbolic link");
         qWarning() << "saveConfig: not following the symbolic link" << fileName;
         return;
     }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "saveConfig: cannot write" << fileName << file.errorString();
+        failure = file.errorString();
+        qWarning() << "saveConfig: cannot write" << fileName << failure;
         return;
     }
     if (shared)
@@ -265,22 +304,27 @@ void SettingsManager::saveConfig(const QString& fileName)
     xml.writeEndDocument();
 
     qDebug() << fileName;
-    if (xml.hasError() || !file.commit())
-        qWarning() << "saveConfig: cannot write" << fileName << file.errorString();
+    if (xml.hasError() || !file.commit()) {
+        failure = file.errorString();
+        qWarning() << "saveConfig: cannot write" << fileName << failure;
+    }
 }
 
 bool SettingsManager::loadConfig(const QString& filename)
 {
     qDebug() << "loadConfig(QString filename): " << filename;
+    failure.clear();
     QFile file;
-    if (!openForReading(file, filename))
+    if (!openForReading(file, filename, failure))
         return false;
 
     QXmlStreamReader xml(&file);
     xml.setEntityExpansionLimit(maxEntityExpansion);
     // A file that holds no configuration counts as none, so the caller falls back to the defaults.
-    if (!xml.readNextStartElement() || xml.name() != QLatin1String("config"))
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("config")) {
+        failure = QStringLiteral("it holds no configuration");
         return false;
+    }
 
     while (xml.readNextStartElement()) {
         currentElement = xml.name().toString();

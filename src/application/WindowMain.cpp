@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
+#include <QMessageBox>
 
 namespace {
 
@@ -100,8 +101,21 @@ QString WindowMain::defaultConfigurationPath() const
 
 void WindowMain::loadConfiguration()
 {
-    if (manager.loadConfig(lastConfigurationPath()) || manager.loadConfig(defaultConfigurationPath()))
+    const QString last = lastConfigurationPath();
+    const bool loaded = manager.loadConfig(last);
+    const QString refusal = manager.errorString();
+    if (loaded || manager.loadConfig(defaultConfigurationPath()))
         configLoaded();
+    if (!loaded && !refusal.isEmpty())
+        tellUser(QString("The last configuration \"%1\" was not loaded: %2. The default configuration is used.")
+                     .arg(last, refusal));
+}
+
+// Without a parent: the main window is disabled while it closes.
+void WindowMain::tellUser(const QString& message)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Configuration"), message, QMessageBox::Ok);
+    box.exec();
 }
 
 void WindowMain::saveConfiguration()
@@ -167,8 +181,13 @@ void WindowMain::closeEvent(QCloseEvent* event)
     // reach the port that is closed next.
     setEnabled(false);
     saveConfiguration();
+    const QString saveFailure = manager.errorString();
     settings->stop();
     deviceManager.stop();
+    // Told only once the module is off, so the message does not keep it on.
+    if (!saveFailure.isEmpty())
+        tellUser(QString("The configuration could not be saved to \"%1\": %2. The settings of this session are lost.")
+                     .arg(lastConfigurationPath(), saveFailure));
     QApplication::closeAllWindows();
     QApplication::quit();
     event->accept();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 
 ModalWatcher::ModalWatcher(Answer answer) : answer(std::move(answer))
 {
@@ -29,7 +30,9 @@ void ModalWatcher::check()
     if (!modal || !modal->isVisible())
         return;
     const auto* message = modal->findChild<QLabel*>("lMessage");
-    seenModals.append({modal->metaObject()->className(), modal->windowTitle(), message ? message->text() : QString()});
+    const auto* box = qobject_cast<QMessageBox*>(modal);
+    const QString text = box ? box->text() : (message ? message->text() : QString());
+    seenModals.append({modal->metaObject()->className(), modal->windowTitle(), text});
     if (answer)
         answer(modal);
     else if (auto* dialog = qobject_cast<QDialog*>(modal))

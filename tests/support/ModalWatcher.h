@@ -10,8 +10,8 @@
 
 class QWidget;
 
-// Answers every modal window the code under test opens: records its title and its lMessage text,
-// then hands it to the answer (by default: rejected, that is closed).
+// Answers every modal window the code under test opens: records its title and its text (lMessage, or a
+// message box's), then hands it to the answer (by default: rejected, that is closed).
 class ModalWatcher : public QObject
 {
     Q_OBJECT
