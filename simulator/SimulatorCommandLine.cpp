@@ -40,7 +40,17 @@ SimulatorCommandLine::SimulatorCommandLine()
       logOption(QStringLiteral("log"), QStringLiteral("Write every received frame to this file."),
                 QStringLiteral("file")),
       releaseOption(QStringLiteral("release"), QStringLiteral("Firmware release major.minor.build."),
-                    QStringLiteral("release"))
+                    QStringLiteral("release")),
+      sceneOption(QStringLiteral("scene"), QStringLiteral("live, or calibration: a flat target on a calibration rig."),
+                  QStringLiteral("scene"), QStringLiteral("live")),
+      targetOption(QStringLiteral("target"),
+                   QStringLiteral("Calibration scene: the target's distance in mm (0: 150 mm for the imager, 500 mm "
+                                  "for the range product)."),
+                   QStringLiteral("mm"), QStringLiteral("0")),
+      temperatureJumpOption(
+          QStringLiteral("temperature-jump"),
+          QStringLiteral("Calibration scene: the temperature rises by 2 degrees once after n answers (0: never)."),
+          QStringLiteral("n"), QStringLiteral("0"))
 {
     using Fault = SimulatedModule::Fault;
     const auto faultOption = [](const char* name, const QString& text, const QString& value = faultValue) {
@@ -63,7 +73,8 @@ SimulatorCommandLine::SimulatorCommandLine()
          Fault::LeadingNoise, false},
         {faultOption("silent-after", QStringLiteral("Give n answers, then fall silent.")), Fault::Silence, true}};
     parser.setApplicationDescription(description());
-    parser.addOptions({productOption, linkOption, baudOption, logOption, releaseOption});
+    parser.addOptions({productOption, linkOption, baudOption, logOption, releaseOption, sceneOption, targetOption,
+                       temperatureJumpOption});
     for (const FaultOption& fault : faultOptions)
         parser.addOption(fault.option);
 }
@@ -76,7 +87,7 @@ bool SimulatorCommandLine::parse(const QStringList& arguments)
         return fail(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
         return fail(QStringLiteral("unexpected argument ") + parser.positionalArguments().first());
-    if (parseProduct() && parseBaudRate() && parseRelease() && parseFaults())
+    if (parseProduct() && parseBaudRate() && parseRelease() && parseScene() && parseFaults())
         return true;
     commandFaults.clear();
     return false;
@@ -118,6 +129,21 @@ bool SimulatorCommandLine::parseRelease()
     releaseMajor = uint8_t(match.captured(1).toUInt());
     releaseMinor = uint8_t(match.captured(2).toUInt());
     releaseBuild = uint16_t(match.captured(3).toUInt());
+    return true;
+}
+
+bool SimulatorCommandLine::parseScene()
+{
+    const QString scene = parser.value(sceneOption);
+    calibrationRig = scene == QLatin1String("calibration");
+    if (!calibrationRig && scene != QLatin1String("live"))
+        return fail(QStringLiteral("unknown scene ") + scene);
+    bool targetValid = false;
+    rigSetup.targetMm = parser.value(targetOption).toDouble(&targetValid);
+    if (!targetValid || rigSetup.targetMm < 0.0)
+        return fail(QStringLiteral("invalid target distance ") + parser.value(targetOption));
+    if (!parseNumber(parser.value(temperatureJumpOption), 0, maximumCount, rigSetup.temperatureJumpAfterReads))
+        return fail(QStringLiteral("invalid --temperature-jump ") + parser.value(temperatureJumpOption));
     return true;
 }
 
@@ -192,6 +218,8 @@ QList<SimulatorCommandLine::CommandFault> SimulatorCommandLine::faults() const
 bool SimulatorCommandLine::configure(SimulatedModule& module)
 {
     module.setProduct(productType);
+    if (calibrationRig)
+        module.setScene(std::make_unique<CalibrationScene>(rigSetup));
     module.setBaudRate(baudRate);
     if (releaseSet)
         module.setFirmwareRelease(releaseMajor, releaseBuild, releaseMinor);

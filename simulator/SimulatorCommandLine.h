@@ -1,6 +1,7 @@
 #ifndef SIMULATORCOMMANDLINE_H
 #define SIMULATORCOMMANDLINE_H
 
+#include "CalibrationScene.h"
 #include "SimulatedModule.h"
 
 #include <QCommandLineOption>
@@ -9,7 +10,8 @@
 #include <QString>
 #include <QStringList>
 
-// The options of kestrova-simulator: which module, on which link, how paced, and how it misbehaves.
+// The options of kestrova-simulator: which module, on which link, how paced, what it sees, and how it
+// misbehaves.
 class SimulatorCommandLine
 {
 public:
@@ -45,6 +47,7 @@ private:
     bool parseProduct();
     bool parseBaudRate();
     bool parseRelease();
+    bool parseScene();
     bool parseFaults();
     bool parseFault(const FaultOption& faultOption, const QString& value);
     bool addFault(const CommandFault& commandFault);
@@ -56,6 +59,9 @@ private:
     QCommandLineOption baudOption;
     QCommandLineOption logOption;
     QCommandLineOption releaseOption;
+    QCommandLineOption sceneOption;
+    QCommandLineOption targetOption;
+    QCommandLineOption temperatureJumpOption;
     QList<FaultOption> faultOptions;
 
     QString error;
@@ -65,6 +71,8 @@ private:
     uint8_t releaseMajor = 0;
     uint16_t releaseBuild = 0;
     uint8_t releaseMinor = 0;
+    bool calibrationRig = false;
+    CalibrationScene::Setup rigSetup;
     QList<CommandFault> commandFaults;
 };
 
