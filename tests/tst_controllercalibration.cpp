@@ -196,7 +196,7 @@ private slots:
                                      << "Error in readCalibrationData: l>= numData 120 > 120  10 MHz";
     }
 
-    // The first read-back sets the module up for a run of its product.
+    // The image written is read back; the first read-back sets the module up for a run of its product.
     void readBackParsesTheModuleImage()
     {
         QFETCH(Product, product);
@@ -206,7 +206,7 @@ private slots:
         Rig rig(product);
         QVERIFY(rig.opened);
         const std::vector<uint8_t> image = patternImage(length);
-        rig.module().setCalibrationImage(QByteArray(reinterpret_cast<const char*>(image.data()), length));
+        QVERIFY(rig.calibration.writeCalibrationToFlash(image));
         QVERIFY(rig.calibration.readCalibrationFromDevice(rig.type()));
         QCOMPARE(rig.module().registerValue(11, 4), uint8_t(2));
         QCOMPARE(rig.console.printed.contains(error), !error.isEmpty());
