@@ -16,6 +16,7 @@ class ApplicationContext;
 class Settings;
 class WidgetRange;
 class WidgetFrame3D;
+class WidgetLogging;
 class WidgetDeveloper3D;
 class WidgetDeveloper3D1_1;
 class WidgetDeveloper3D2_2;
@@ -103,6 +104,7 @@ private:
     WidgetDeveloper3D2_2* viewDeveloper2_2 = nullptr;
     WidgetDeveloper3D1_1* viewDeveloper1_1 = nullptr;
     WidgetFrame3D* viewFrame = nullptr;
+    WidgetLogging* logging = nullptr;
     WidgetSettingsIntegrationTime* panelIntegrationTime = nullptr;
     WidgetSettingsModulation* panelModulation = nullptr;
     WidgetSettingsFilter* panelFilter = nullptr;

@@ -12,6 +12,7 @@
 #include "WidgetDeveloper3D6_6.h"
 #include "WidgetDeveloper3D7_7.h"
 #include "WidgetFrame3D.h"
+#include "WidgetLogging.h"
 #include "WidgetRange.h"
 #include "WidgetSettingsFilter.h"
 #include "WidgetSettingsIntegrationTime.h"
@@ -62,8 +63,11 @@ WidgetView::WidgetView(ApplicationContext* context, QWidget* parent)
 
     controllerFilter.requestCompensation(true);
 
-    // Hook of the recording window: built here, before the developer views; its captureClicked()
-    // goes to on_pbGetVideo_clicked() and videoClicked(bool) to its videoClicked(bool).
+    // The recording window is built before the developer views; its capture button is a second
+    // Start/Stop button and follows the page's state.
+    logging = new WidgetLogging(context, nullptr);
+    connect(logging, &WidgetLogging::captureClicked, this, &WidgetView::on_pbGetVideo_clicked);
+    connect(this, &WidgetView::videoClicked, logging, &WidgetLogging::videoClicked);
     createDeveloperViews();
     createPanels(context);
     setupProduct();
@@ -257,7 +261,14 @@ void WidgetView::startVideo()
 {
     showStartLook(false);
     settings->start();
-    // Hook of the recording window: while it is shown, its frame slot is connected here, once.
+    // A shown recording window gets the frames, through exactly one connection however often
+    // acquisition starts.
+    if (!logging->isHidden()) {
+        disconnect(device, &ComLib::Communication::receivedDistanceAmplitude, logging,
+                   &WidgetLogging::getDistanceAmplitude);
+        connect(device, &ComLib::Communication::receivedDistanceAmplitude, logging,
+                &WidgetLogging::getDistanceAmplitude);
+    }
     emit videoClicked(true);
 }
 
@@ -284,7 +295,10 @@ void WidgetView::showStartLook(bool start)
 void WidgetView::showLogDialog(bool)
 {
     stopVideo();
-    // Hook of the recording window: Settings::started() to its resetCurrentIndex(), then show it.
+    // Every start begins a new recording; the frames are attached at the next Start.
+    connect(settings, &Settings::started, logging, &WidgetLogging::resetCurrentIndex, Qt::UniqueConnection);
+    logging->show();
+    logging->raise();
 }
 
 void WidgetView::updateControlls()
