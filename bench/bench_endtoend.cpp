@@ -1,17 +1,39 @@
 // Frames per second and the program's CPU time per frame: the real program streams imager frames
 // from the simulator executable, unpaced and paced at the module's 921600 baud.
+// The recording cases build the program's main window in this process instead, against the paced
+// simulated module in its own thread, because the Log action is reached only on the developer tool bar
+// while the imager view needs meter mode; there the main window's Log signal opens the window.
 // Run under an X display: xvfb-run -a -s "-screen 0 1600x1200x24" build/<dir>/bench/bench_endtoend [seconds] [case]
 // A second argument measures only the cases whose name contains it (e.g. "imager view, 921600").
 
+#include "ApplicationContext.h"
+#include "DialogConnect.h"
+#include "ModuleFixture.h"
 #include "ProgramHarness.h"
 #include "Resources.h"
+#include "WidgetDeveloper3D.h"
+#include "WidgetFrame3D.h"
+#include "WidgetLogging.h"
+#include "WindowMain.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QSet>
 #include <QThread>
+#include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
+#include <ctime>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +63,158 @@ QByteArray configuration(bool developer)
     if (!developer)
         xml.replace("<is_developer>\n        <state>on</state>", "<is_developer>\n        <state>off</state>");
     return xml;
+}
+
+struct RecordingCase
+{
+    const char* name;
+    bool recording;
+};
+
+QSet<QString> threadIds()
+{
+    const QStringList ids = QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QSet<QString>(ids.begin(), ids.end());
+}
+
+// The kernel keeps no finer figure per thread here than clock ticks.
+double threadCpuSeconds(const QString& threadId)
+{
+    QFile stat("/proc/self/task/" + threadId + "/stat");
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0.0;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0.0;
+    return (fields.at(11).toDouble() + fields.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// This process's CPU time without the simulated module's thread: what the program itself spends.
+double hostCpuSeconds(const QSet<QString>& moduleThreads)
+{
+    timespec process{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
+    double seconds = double(process.tv_sec) + process.tv_nsec / 1e9;
+    for (const QString& thread : moduleThreads)
+        seconds -= threadCpuSeconds(thread);
+    return seconds;
+}
+
+// Runs the program's event loop, which here is this process's own.
+void runFor(int msecs)
+{
+    QEventLoop loop;
+    QTimer::singleShot(msecs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int recordedSamples(const QString& directory)
+{
+    int samples = 0;
+    for (const QFileInfo& description : QDir(directory).entryInfoList({"*.txt"}, QDir::Files)) {
+        QFile file(description.filePath());
+        file.open(QIODevice::ReadOnly);
+        const QByteArray first = file.readLine();
+        if (first.startsWith("Samples        "))
+            samples += first.mid(15).trimmed().toInt();
+    }
+    return samples;
+}
+
+QList<QPointer<QWidget>> windowsSince(const QWidgetList& before)
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!before.contains(widget) &&
+            (qobject_cast<WidgetLogging*>(widget) || qobject_cast<WidgetFrame3D*>(widget) ||
+             qobject_cast<WidgetDeveloper3D*>(widget)))
+            windows.append(widget);
+    }
+    return windows;
+}
+
+// The program's debug lines go to a file, as the harness keeps the real program's.
+void writeToProgramLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    static QFile log(QDir::temp().filePath("bench_endtoend_program.log"));
+    if (!log.isOpen())
+        log.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    log.write(message.toLocal8Bit() + '\n');
+}
+
+Figures measureInProcess(const RecordingCase& benchCase, int seconds, int& recorded)
+{
+    Figures figures;
+    const QtMessageHandler previousHandler = qInstallMessageHandler(writeToProgramLog);
+    const auto restoreHandler = qScopeGuard([previousHandler] { qInstallMessageHandler(previousHandler); });
+    const QSet<QString> threadsBefore = threadIds();
+    ModuleFixture fixture;
+    const QSet<QString> moduleThreads = threadIds() - threadsBefore;
+    if (!fixture.isValid())
+        return figures;
+    fixture.module().setBaudRate(921600);
+    QFile last(fixture.tempPath() + "/Kestrova_TM5570_frame_settings_last.xml");
+    last.open(QIODevice::WriteOnly);
+    last.write(configuration(false));
+    last.close();
+    const QString directory = fixture.tempPath() + "/recordings";
+    QDir().mkpath(directory);
+
+    const QWidgetList before = QApplication::topLevelWidgets();
+    ApplicationContext context;
+    DialogConnect dialog(&context, nullptr);
+    if (dialog.findDevices() != 1)
+        return figures;
+    auto window = std::make_unique<WindowMain>(&context, false, false, false, nullptr);
+    window->show();
+    QToolButton* startStop = window->findChild<QToolButton*>("pbGetVideo");
+    if (benchCase.recording) {
+        emit window->showLogDialog(true);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* logging = qobject_cast<WidgetLogging*>(widget)) {
+                logging->findChild<QLineEdit*>("leFilePath")->setText(directory);
+                logging->findChild<QCheckBox*>("cbUnlimited")->setChecked(true);
+                startStop = logging->findChild<QToolButton*>("tbCapture");
+            }
+        }
+    }
+    runFor(500);
+    startStop->click();
+
+    runFor(2000); // the views are built and shown with the first frames
+    const auto frames = [&fixture] { return int(fixture.module().receivedCommandCodes().count(0x28)); };
+    const int framesBefore = frames();
+    const int recordedBefore = recordedSamples(directory);
+    const double cpuBefore = hostCpuSeconds(moduleThreads);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    runFor(seconds * 1000);
+    figures.frames = frames() - framesBefore;
+    figures.cpuSeconds = hostCpuSeconds(moduleThreads) - cpuBefore;
+    figures.seconds = elapsed.elapsed() / 1000.0;
+    recorded = recordedSamples(directory) - recordedBefore;
+    figures.valid = figures.frames > 0;
+
+    startStop->click();
+    context.device.setChipEnable(true);
+    const QList<QPointer<QWidget>> windows = windowsSince(before);
+    window.reset();
+    for (const QPointer<QWidget>& left : windows)
+        delete left.data();
+    return figures;
+}
+
+void printFigures(const char* name, const Figures& figures)
+{
+    if (!figures.valid) {
+        std::printf("%-34s %10s\n", name, "failed");
+        return;
+    }
+    const double rate = figures.frames / figures.seconds;
+    std::printf("%-34s %10.1f %14.2f %11.1f%%\n", name, rate, 1000.0 * figures.cpuSeconds / figures.frames,
+                100.0 * rate / linkLimitedFramesPerSecond);
+    std::fflush(stdout);
 }
 
 int frameRequests(const ProgramHarness& harness)
@@ -106,19 +280,38 @@ int main(int argc, char* argv[])
         {"8x8 developer view, 921600 baud", 921600, true},
     };
 
+    const RecordingCase recordingCases[] = {
+        {"imager view, 921600, in-process", false},
+        {"imager view + Logging, 921600", true},
+    };
+
     std::printf("%-34s %10s %14s %12s\n", "case", "frames/s", "CPU ms/frame", "of 165/s");
     for (const Case& benchCase : cases) {
+        if (QString::fromLatin1(benchCase.name).contains(selected))
+            printFigures(benchCase.name, measure(benchCase, seconds));
+    }
+
+    // Recording every frame, against the same program without it.
+    QList<Figures> recordingFigures;
+    for (const RecordingCase& benchCase : recordingCases) {
         if (!QString::fromLatin1(benchCase.name).contains(selected))
             continue;
-        const Figures figures = measure(benchCase, seconds);
-        if (!figures.valid) {
-            std::printf("%-34s %10s\n", benchCase.name, "failed");
-            continue;
+        int recorded = 0;
+        const Figures figures = measureInProcess(benchCase, seconds, recorded);
+        printFigures(benchCase.name, figures);
+        if (benchCase.recording && figures.valid) {
+            std::printf("%-34s %10d of %d frames, %.3f ms host CPU per recorded frame\n", "  recorded", recorded,
+                        figures.frames, 1000.0 * figures.cpuSeconds / qMax(1, recorded));
         }
-        const double rate = figures.frames / figures.seconds;
-        std::printf("%-34s %10.1f %14.2f %11.1f%%\n", benchCase.name, rate,
-                    1000.0 * figures.cpuSeconds / figures.frames, 100.0 * rate / linkLimitedFramesPerSecond);
-        std::fflush(stdout);
+        recordingFigures.append(figures);
+    }
+    if (recordingFigures.size() == 2 && recordingFigures.at(0).valid && recordingFigures.at(1).valid) {
+        const Figures& plain = recordingFigures.at(0);
+        const Figures& recording = recordingFigures.at(1);
+        const double rateShare = (recording.frames / recording.seconds) / (plain.frames / plain.seconds);
+        const double extraMs = 1000.0 * (recording.cpuSeconds / recording.frames - plain.cpuSeconds / plain.frames);
+        std::printf("%-34s %9.1f%% of the frame rate, %+.3f ms CPU per frame\n", "recording vs not", 100.0 * rateShare,
+                    extraMs);
     }
     return 0;
 }
