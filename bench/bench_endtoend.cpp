@@ -9,10 +9,9 @@
 #include "ApplicationContext.h"
 #include "DialogConnect.h"
 #include "ModuleFixture.h"
+#include "OwnerlessWindows.h"
 #include "ProgramHarness.h"
 #include "Resources.h"
-#include "WidgetDeveloper3D.h"
-#include "WidgetFrame3D.h"
 #include "WidgetLogging.h"
 #include "WindowMain.h"
 
@@ -122,18 +121,6 @@ int recordedSamples(const QString& directory)
     return samples;
 }
 
-QList<QPointer<QWidget>> windowsSince(const QWidgetList& before)
-{
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (!before.contains(widget) &&
-            (qobject_cast<WidgetLogging*>(widget) || qobject_cast<WidgetFrame3D*>(widget) ||
-             qobject_cast<WidgetDeveloper3D*>(widget)))
-            windows.append(widget);
-    }
-    return windows;
-}
-
 // The program's debug lines go to a file, as the harness keeps the real program's.
 void writeToProgramLog(QtMsgType, const QMessageLogContext&, const QString& message)
 {
@@ -167,17 +154,15 @@ Figures measureInProcess(const RecordingCase& benchCase, int seconds, int& recor
     if (dialog.findDevices() != 1)
         return figures;
     auto window = std::make_unique<WindowMain>(&context, false, false, false, nullptr);
+    const QList<QPointer<QWidget>> windows = ownerlessWindowsSince(before);
     window->show();
     QToolButton* startStop = window->findChild<QToolButton*>("pbGetVideo");
     if (benchCase.recording) {
         emit window->showLogDialog(true);
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* logging = qobject_cast<WidgetLogging*>(widget)) {
-                logging->findChild<QLineEdit*>("leFilePath")->setText(directory);
-                logging->findChild<QCheckBox*>("cbUnlimited")->setChecked(true);
-                startStop = logging->findChild<QToolButton*>("tbCapture");
-            }
-        }
+        WidgetLogging* logging = loggingWindowOf(windows);
+        logging->findChild<QLineEdit*>("leFilePath")->setText(directory);
+        logging->findChild<QCheckBox*>("cbUnlimited")->setChecked(true);
+        startStop = logging->findChild<QToolButton*>("tbCapture");
     }
     runFor(500);
     startStop->click();
@@ -198,7 +183,6 @@ Figures measureInProcess(const RecordingCase& benchCase, int seconds, int& recor
 
     startStop->click();
     context.device.setChipEnable(true);
-    const QList<QPointer<QWidget>> windows = windowsSince(before);
     window.reset();
     for (const QPointer<QWidget>& left : windows)
         delete left.data();

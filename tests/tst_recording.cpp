@@ -4,11 +4,10 @@
 #include "LinkTestSupport.h"
 #include "ModalWatcher.h"
 #include "ModuleFixture.h"
+#include "OwnerlessWindows.h"
 #include "RecordingFormat.h"
 #include "Resources.h"
 #include "Screenshot.h"
-#include "WidgetDeveloper3D.h"
-#include "WidgetFrame3D.h"
 #include "WidgetLogging.h"
 #include "WidgetView.h"
 #include "WindowMain.h"
@@ -120,15 +119,8 @@ struct PageRig
         opened = context.device.openDevice(0);
         const QWidgetList before = QApplication::topLevelWidgets();
         page = std::make_unique<WidgetView>(&context, nullptr);
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (before.contains(widget))
-                continue;
-            if (auto* found = qobject_cast<WidgetLogging*>(widget))
-                logging = found;
-            if (qobject_cast<WidgetLogging*>(widget) || qobject_cast<WidgetFrame3D*>(widget) ||
-                qobject_cast<WidgetDeveloper3D*>(widget))
-                windows.append(widget);
-        }
+        windows = ownerlessWindowsSince(before);
+        logging = loggingWindowOf(windows);
         directory = fixture.tempPath() + "/recordings";
         QDir().mkpath(directory);
         module().clearLog();
@@ -860,6 +852,7 @@ void TestRecording::logActionOfMainWindow()
     DialogConnect dialog(&context, nullptr);
     QCOMPARE(dialog.findDevices(), 1);
     auto window = std::make_unique<WindowMain>(&context, false, false, false, nullptr);
+    const QList<QPointer<QWidget>> windows = ownerlessWindowsSince(before);
     window->show();
     auto* startButton = window->findChild<QToolButton*>("pbGetVideo");
     QAction* logAction = window->findChild<QAction*>("actionLog");
@@ -873,9 +866,7 @@ void TestRecording::logActionOfMainWindow()
     QCOMPARE(startButton->text(), QString("Start"));
     // The request in flight at the stop is answered before the next start.
     context.device.setChipEnable(true);
-    WidgetLogging* logging = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        logging = logging ? logging : qobject_cast<WidgetLogging*>(widget);
+    WidgetLogging* logging = loggingWindowOf(windows);
     QVERIFY(logging && logging->isVisible());
     QCOMPARE(logging->windowTitle(), QString("Logging"));
 
@@ -893,13 +884,6 @@ void TestRecording::logActionOfMainWindow()
     QCOMPARE(recordings.first().samples(), 5);
     QCOMPARE(recordings.first().lines(), 320);
 
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (!before.contains(widget) &&
-            (qobject_cast<WidgetLogging*>(widget) || qobject_cast<WidgetFrame3D*>(widget) ||
-             qobject_cast<WidgetDeveloper3D*>(widget)))
-            windows.append(widget);
-    }
     window.reset();
     for (const QPointer<QWidget>& left : windows)
         delete left.data();
