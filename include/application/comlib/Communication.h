@@ -2,6 +2,7 @@
 #define COMLIB_COMMUNICATION_H
 
 #include "comlib/Communication_IF.h"
+#include "comlib/FrameFormat.h"
 #include "comlib/UpdateController.h"
 
 #include <QList>
@@ -55,7 +56,7 @@ public:
 
     // For the calibration controller: the DLL sweep and the image written into the module's flash.
     ErrorNumber_e setDllStep(uint8_t step);
-    ErrorNumber_e sendCalibrationPacket(const uint8_t packet[8]);
+    ErrorNumber_e sendCalibrationPacket(const uint8_t packet[commandPayloadSize]);
     // For the command console.
     ErrorNumber_e nop(uint8_t& byte0, uint8_t& byte1);
     ErrorNumber_e setIntegrationMode(uint8_t mode);
@@ -97,7 +98,7 @@ public slots:
     void getCalibrationData();
 
 protected:
-    ErrorNumber_e sendCommand(uint8_t frame[14], bool blocking);
+    ErrorNumber_e sendCommand(uint8_t frame[commandFrameSize], bool blocking);
     ErrorNumber_e sendCommandCode(uint8_t code, bool blocking);
     ErrorNumber_e sendCommandByte(uint8_t code, uint8_t value, bool blocking);
     ErrorNumber_e sendCommandU16(uint8_t code, uint16_t value, bool blocking);

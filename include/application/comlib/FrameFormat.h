@@ -4,8 +4,22 @@
 #include <QByteArray>
 #include <cstdint>
 
-// Checksum and little-endian helpers shared by every frame builder and decoder of the device link.
+// The frame layout, checksum and little-endian helpers shared by every frame builder and decoder of the
+// device link.
 namespace ComLib {
+
+// Command frame, host to module: start byte, command code, payload, checksum of the bytes before it.
+constexpr int commandFrameSize = 14;
+constexpr uint8_t commandStartByte = 0xF5;
+constexpr int commandPayloadOffset = 2;
+constexpr int commandPayloadSize = 8;
+constexpr int commandChecksumOffset = commandPayloadOffset + commandPayloadSize;
+
+// Answer frame, module to host: start byte, answer type, 16-bit payload length, payload, checksum.
+constexpr uint8_t answerStartByte = 0xFA;
+constexpr int answerHeaderSize = 4;
+constexpr int checksumSize = 4;
+constexpr int answerOverhead = answerHeaderSize + checksumSize;
 
 uint32_t crc32Mpeg2(const char* data, int length);
 // No caller in the program: the word-wise checksum, kept with the byte-wise one.

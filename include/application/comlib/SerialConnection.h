@@ -1,6 +1,8 @@
 #ifndef COMLIB_SERIALCONNECTION_H
 #define COMLIB_SERIALCONNECTION_H
 
+#include "comlib/FrameFormat.h"
+
 #include <QByteArray>
 #include <QSerialPort>
 #include <QStringList>
@@ -20,7 +22,7 @@ public:
 
     QStringList getAvailablePorts();
     bool openPort(int portIndex, int baudRate);
-    void sendData(uint8_t frame[14]);
+    void sendData(uint8_t frame[commandFrameSize]);
     void processRxBuffer(QByteArray* buffer);
     // Forgets a frame whose command has timed out, so a stray start byte cannot stall the link.
     void discardPartialFrame();

@@ -23,7 +23,6 @@ namespace {
 
 constexpr int scanTimeoutMs = 100;
 constexpr int openTimeoutMs = 1000;
-constexpr int frameSize = 14;
 constexpr uint firmwareStartPauseMs = 7000;
 constexpr int maximumImageSize = 1 << 24;
 
@@ -239,7 +238,7 @@ ErrorNumber_e Communication::setChipEnable(uint8_t on)
 
 ErrorNumber_e Communication::setIntegrationTime3d(uint8_t index, uint16_t time)
 {
-    uint8_t frame[frameSize] = {};
+    uint8_t frame[commandFrameSize] = {};
     frame[1] = COMMAND_SET_INTEGRATION_TIME_3D;
     frame[2] = index;
     writeU16(reinterpret_cast<char*>(frame), 3, time);
@@ -276,11 +275,11 @@ ErrorNumber_e Communication::setDllStep(uint8_t step)
     return sendCommandByte(COMMAND_SET_DLL_STEP, step, true);
 }
 
-ErrorNumber_e Communication::sendCalibrationPacket(const uint8_t packet[8])
+ErrorNumber_e Communication::sendCalibrationPacket(const uint8_t packet[commandPayloadSize])
 {
-    uint8_t frame[frameSize] = {};
+    uint8_t frame[commandFrameSize] = {};
     frame[1] = COMMAND_WRITE_CALIBRATION_DATA;
-    std::memcpy(frame + 2, packet, 8);
+    std::memcpy(frame + commandPayloadOffset, packet, commandPayloadSize);
     return sendCommand(frame, true);
 }
 
@@ -349,7 +348,7 @@ ErrorNumber_e Communication::sendUpdatePrepare()
 ErrorNumber_e Communication::sendUpdateStart(uint size)
 {
     PortableSleep::sleep(firmwareStartPauseMs);
-    uint8_t frame[frameSize] = {};
+    uint8_t frame[commandFrameSize] = {};
     frame[1] = COMMAND_UPDATE_FIRMWARE;
     frame[2] = UPDATE_START;
     writeU24(reinterpret_cast<char*>(frame), 3, flashGuardCode);
@@ -359,7 +358,7 @@ ErrorNumber_e Communication::sendUpdateStart(uint size)
 
 ErrorNumber_e Communication::sendUpdateData(const uint8_t* data, uint offset, uint length)
 {
-    uint8_t frame[frameSize] = {};
+    uint8_t frame[commandFrameSize] = {};
     frame[1] = COMMAND_UPDATE_FIRMWARE;
     frame[2] = UPDATE_DATA;
     writeU24(reinterpret_cast<char*>(frame), 3, offset);
@@ -369,7 +368,7 @@ ErrorNumber_e Communication::sendUpdateData(const uint8_t* data, uint offset, ui
 
 ErrorNumber_e Communication::sendUpdateEnd()
 {
-    uint8_t frame[frameSize] = {};
+    uint8_t frame[commandFrameSize] = {};
     frame[1] = COMMAND_UPDATE_FIRMWARE;
     frame[2] = UPDATE_END;
     return sendCommand(frame, false);
@@ -395,7 +394,7 @@ int Communication::getUpdateStep() const
     return updateController.getStep();
 }
 
-ErrorNumber_e Communication::sendCommand(uint8_t frame[14], bool blocking)
+ErrorNumber_e Communication::sendCommand(uint8_t frame[commandFrameSize], bool blocking)
 {
     waitWhile([this] { return commandTimer->isActive(); });
     BlockingCommandHelper helper;
@@ -420,14 +419,14 @@ void Communication::waitWhile(const std::function<bool()>& condition)
 
 ErrorNumber_e Communication::sendCommandCode(uint8_t code, bool blocking)
 {
-    uint8_t frame[frameSize] = {};
+    uint8_t frame[commandFrameSize] = {};
     frame[1] = code;
     return sendCommand(frame, blocking);
 }
 
 ErrorNumber_e Communication::sendCommandByte(uint8_t code, uint8_t value, bool blocking)
 {
-    uint8_t frame[frameSize] = {};
+    uint8_t frame[commandFrameSize] = {};
     frame[1] = code;
     frame[2] = value;
     return sendCommand(frame, blocking);
@@ -435,7 +434,7 @@ ErrorNumber_e Communication::sendCommandByte(uint8_t code, uint8_t value, bool b
 
 ErrorNumber_e Communication::sendCommandU16(uint8_t code, uint16_t value, bool blocking)
 {
-    uint8_t frame[frameSize] = {};
+    uint8_t frame[commandFrameSize] = {};
     frame[1] = code;
     writeU16(reinterpret_cast<char*>(frame), 2, value);
     return sendCommand(frame, blocking);
@@ -443,7 +442,7 @@ ErrorNumber_e Communication::sendCommandU16(uint8_t code, uint16_t value, bool b
 
 ErrorNumber_e Communication::sendCommandU16U16(uint8_t code, uint16_t a, uint16_t b, bool blocking)
 {
-    uint8_t frame[frameSize] = {};
+    uint8_t frame[commandFrameSize] = {};
     frame[1] = code;
     writeU16(reinterpret_cast<char*>(frame), 2, a);
     writeU16(reinterpret_cast<char*>(frame), 4, b);

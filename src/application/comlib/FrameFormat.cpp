@@ -63,8 +63,8 @@ uint32_t crc32Mpeg2Words(const uint32_t* words, int count)
 
 bool isFrameCrcValid(const QByteArray& frame, int payloadLength)
 {
-    const int covered = 4 + payloadLength;
-    if (payloadLength < 0 || frame.size() < covered + 4)
+    const int covered = answerHeaderSize + payloadLength;
+    if (payloadLength < 0 || frame.size() < covered + checksumSize)
         return false;
     return readU32(frame, covered) == crc32Mpeg2(frame.constData(), covered);
 }

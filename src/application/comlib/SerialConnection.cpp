@@ -7,15 +7,6 @@
 
 namespace ComLib {
 
-namespace {
-
-constexpr int commandFrameSize = 14;
-constexpr int answerOverhead = 8;
-constexpr uint8_t commandStartByte = 0xF5;
-constexpr uint8_t answerStartByte = 0xFA;
-
-}
-
 SerialConnection::SerialConnection() : rxBuffer(new QByteArray)
 {
     connect(this, &QSerialPort::readyRead, this, &SerialConnection::readRxData);
@@ -48,13 +39,13 @@ bool SerialConnection::openPort(int portIndex, int baudRate)
     return open(QIODevice::ReadWrite);
 }
 
-void SerialConnection::sendData(uint8_t frame[14])
+void SerialConnection::sendData(uint8_t frame[commandFrameSize])
 {
     if (!QSerialPort::isOpen())
         return;
     char* bytes = reinterpret_cast<char*>(frame);
     bytes[0] = static_cast<char>(commandStartByte);
-    writeU32(bytes, 10, crc32Mpeg2(bytes, 10));
+    writeU32(bytes, commandChecksumOffset, crc32Mpeg2(bytes, commandChecksumOffset));
     const QByteArray command(bytes, commandFrameSize);
     qDebug().noquote() << "send data" << command.toHex(' ');
     write(command);
@@ -77,7 +68,7 @@ void SerialConnection::processRxBuffer(QByteArray* buffer)
         buffer->clear();
         return;
     }
-    if (buffer->size() < 4)
+    if (buffer->size() < answerHeaderSize)
         return;
     frameLength = ComLib::frameLength(*buffer);
     if (buffer->size() < frameLength + answerOverhead)
@@ -86,7 +77,7 @@ void SerialConnection::processRxBuffer(QByteArray* buffer)
     // must not meet it a second time.
     const bool valid = isFrameCrcValid(*buffer, frameLength);
     const uint8_t type = frameType(*buffer);
-    const QByteArray payload = buffer->mid(4, frameLength);
+    const QByteArray payload = buffer->mid(answerHeaderSize, frameLength);
     buffer->clear();
     if (valid)
         emit receivedData(&payload, type);
