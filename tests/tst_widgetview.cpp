@@ -12,11 +12,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -123,22 +121,6 @@ struct PageRig
     QList<QPointer<QWidget>> windows;
     QStringList constructionWire;
 };
-
-// Runs action once, from the event loop, as soon as the module has received a command with code;
-// the watch ends with owner at the latest.
-void whenReceived(SimulatedModule& module, uint8_t code, QObject* owner, const std::function<void()>& action)
-{
-    auto* poll = new QTimer(owner);
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, &module, code, action] {
-        if (!module.receivedCommandCodes().contains(code))
-            return;
-        poll->deleteLater();
-        poll->stop();
-        action();
-    });
-    poll->start();
-}
 
 // The loop alternates temperature and frame requests, starting with the temperature.
 bool alternates(const QStringList& commands)

@@ -4,13 +4,12 @@
 #include "ControllerFilter.h"
 #include "ControllerIntegrationTime.h"
 #include "ControllerModulation.h"
+#include "ModuleReconnect.h"
 #include "comlib/ErrorNumber.h"
 
 #include <QList>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
-#include <initializer_list>
 
 class ApplicationContext;
 class Settings;
@@ -76,9 +75,7 @@ private:
     void createDeveloperViews();
     void createPanels(ApplicationContext* context);
     void setupProduct();
-    bool reconnect();
-    bool resendImagerSettings();
-    bool runWhileOpen(std::initializer_list<std::function<void()>> steps);
+    void connectReconnectSteps();
     void showStartLook(bool start);
     void showActiveViewOnly();
     int manualIntegrationTime() const;
@@ -94,6 +91,7 @@ private:
     ControllerIntegrationTime controllerIntegrationTime;
     ControllerModulation controllerModulation;
     ControllerFilter controllerFilter;
+    ModuleReconnect moduleReconnect;
     WidgetRange* viewRange = nullptr;
     WidgetDeveloper3D* viewDeveloper = nullptr;
     WidgetDeveloper3D7_7* viewDeveloper7_7 = nullptr;

@@ -24,8 +24,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <functional>
-
 namespace {
 
 const char* const startText = "Start";
@@ -45,7 +43,8 @@ void putAlone(QWidget* panel, QWidget* box)
 
 WidgetView::WidgetView(ApplicationContext* context, QWidget* parent)
     : QWidget(parent), ui(new Ui::WidgetView), settings(&context->settings), device(&context->device),
-      controllerIntegrationTime(context), controllerModulation(context), controllerFilter(context)
+      controllerIntegrationTime(context), controllerModulation(context), controllerFilter(context),
+      moduleReconnect(context)
 {
     ui->setupUi(this);
 
@@ -81,6 +80,7 @@ WidgetView::WidgetView(ApplicationContext* context, QWidget* parent)
     connect(device, &ComLib::Communication::receivedValidPixelRegionLengthWidth, this,
             &WidgetView::setValidPixelLengthWidth);
     connect(device, &ComLib::Communication::errorInternal, this, &WidgetView::errorMessage);
+    connectReconnectSteps();
 
     updateControlls();
     qDebug() << "WidgetView contructor";
@@ -160,6 +160,17 @@ void WidgetView::setupProduct()
     }
 }
 
+void WidgetView::connectReconnectSteps()
+{
+    // The reopened link starts clean: later Starts reconnect only after a new error.
+    connect(&moduleReconnect, &ModuleReconnect::moduleOpened, this, [this] { lastError = ERROR_NONE; });
+    connect(&moduleReconnect, &ModuleReconnect::firmwareVersionRead, this,
+            [this] { ui->lFW->setText(settings->firmwareVersion()); });
+    connect(&moduleReconnect, &ModuleReconnect::pixelRegionRead, this, [this] { ui->cbPixelInfo->setEnabled(true); });
+    connect(&moduleReconnect, &ModuleReconnect::frequencyFixRequested, this,
+            [this] { panelModulation->setFrequencyFixed(true); });
+}
+
 int WidgetView::manualIntegrationTime() const
 {
     return SettingsRules::sentIntegrationTime(settings->isDeveloper(), settings->intTime.isAutomatic(),
@@ -174,87 +185,19 @@ void WidgetView::on_pbGetVideo_clicked()
         stopVideo();
         return;
     }
-    if (device->isOpen() && lastError == ERROR_NONE) {
-        startVideo();
-        updateActiveView();
-        return;
+    if (!device->isOpen() || lastError != ERROR_NONE) {
+        const QPointer<WidgetView> alive(this);
+        const bool ready = moduleReconnect.run();
+        if (!alive)
+            return;
+        if (!ready) {
+            // A capture button that changed its look on its own press follows the page's real state again.
+            emit videoClicked(ui->pbGetVideo->text() != startText);
+            return;
+        }
     }
-    const QPointer<WidgetView> alive(this);
-    const bool started = reconnect();
-    // A capture button that changed its look on its own press follows the page's real state again.
-    if (alive && !started)
-        emit videoClicked(ui->pbGetVideo->text() != startText);
-}
-
-bool WidgetView::reconnect()
-{
-    const QPointer<WidgetView> alive(this);
-    device->getDeviceList();
-    const bool opened = alive && device->openDevice(0);
-    if (!opened || !alive)
-        return false;
-    // The reopened link starts clean: later Starts reconnect only after a new error.
-    lastError = ERROR_NONE;
-
-    uint major = 0;
-    uint build = 0;
-    uint minor = 0;
-    const auto storeFirmwareVersion = [&] {
-        settings->setFirmwareVersion(static_cast<int>(major), static_cast<int>(build), minor);
-    };
-    const bool reopened = runWhileOpen({
-        [this] { device->setChipEnable(true); },
-        [&] { device->getFirmwareRelease(major, build, minor); },
-        [&] {
-            storeFirmwareVersion();
-            ui->lFW->setText(settings->firmwareVersion());
-            device->getValidPixelRegion();
-        },
-        [&] {
-            ui->cbPixelInfo->setEnabled(true);
-            storeFirmwareVersion();
-        },
-    });
-    // The range product starts with the next press.
-    if (!reopened || settings->moduleIndex() == 0)
-        return false;
-    if (!resendImagerSettings())
-        return false;
     startVideo();
     updateActiveView();
-    return true;
-}
-
-bool WidgetView::resendImagerSettings()
-{
-    return runWhileOpen({
-        [this] { device->setIntegrationTime3d(0, static_cast<uint16_t>(settings->intTime.integrationTime())); },
-        [this] {
-            settings->intTime.setAutomaticAvailable(true);
-            panelModulation->setFrequencyFixed(true);
-        },
-        [this] { device->setIntegrationMode(SettingsRules::integrationMode(settings->intTime.isAutomatic())); },
-        [this] { device->setIntegrationTime3d(0, static_cast<uint16_t>(manualIntegrationTime())); },
-        [this] {
-            device->setFilter(SettingsRules::sentThreshold(settings->filter.threshold()),
-                              static_cast<uint16_t>(settings->filter.factor()));
-        },
-        [this] {
-            device->setModulationFrequency(SettingsRules::sentFrequencyIndex(settings->modulation.frequencyIndex()));
-        },
-    });
-}
-
-bool WidgetView::runWhileOpen(std::initializer_list<std::function<void()>> steps)
-{
-    // Every blocking call spins the event loop: the page may be closed or the port shut meanwhile.
-    const QPointer<WidgetView> alive(this);
-    for (const std::function<void()>& step : steps) {
-        step();
-        if (!alive || !device->isOpen())
-            return false;
-    }
-    return true;
 }
 
 void WidgetView::startVideo()

@@ -2,6 +2,8 @@
 
 #include "comlib/FrameFormat.h"
 
+#include <QTimer>
+
 #include <cstdint>
 
 namespace {
@@ -37,4 +39,18 @@ QStringList describeCommands(const SimulatedModule& module)
     for (const SimulatedModule::LoggedFrame& frame : module.receivedFrames())
         commands.append(describeCommand(frame.bytes));
     return commands;
+}
+
+void whenReceived(SimulatedModule& module, uint8_t code, QObject* owner, const std::function<void()>& action)
+{
+    auto* poll = new QTimer(owner);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, &module, code, action] {
+        if (!module.receivedCommandCodes().contains(code))
+            return;
+        poll->deleteLater();
+        poll->stop();
+        action();
+    });
+    poll->start();
 }

@@ -5,10 +5,18 @@
 
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
+
 // The commands a simulated module received, written as a code in hex and its decoded arguments:
 // "00 0 700" (integration time index and time), "07 1000 200" (filter threshold and factor),
 // "05 1" (one-byte argument), "4A" (no argument).
 QString describeCommand(const QByteArray& frame);
 QStringList describeCommands(const SimulatedModule& module);
+
+// Runs action once, from the event loop, as soon as the module has received a command with code;
+// the watch ends with owner at the latest.
+void whenReceived(SimulatedModule& module, uint8_t code, QObject* owner, const std::function<void()>& action);
 
 #endif

@@ -1,0 +1,91 @@
+#include "ModuleReconnect.h"
+
+#include "ApplicationContext.h"
+#include "SettingsRules.h"
+
+#include <QPointer>
+
+ModuleReconnect::ModuleReconnect(ApplicationContext* context) : settings(&context->settings), device(&context->device)
+{
+}
+
+bool ModuleReconnect::run()
+{
+    const QPointer<ModuleReconnect> alive(this);
+    if (!reopenChosenModule() || !alive)
+        return false;
+    emit moduleOpened();
+    if (!readModule())
+        return false;
+    // The range product starts with the next press.
+    if (settings->moduleIndex() == 0)
+        return false;
+    return resendImagerSettings();
+}
+
+bool ModuleReconnect::reopenChosenModule()
+{
+    const QPointer<ModuleReconnect> alive(this);
+    device->getDeviceList();
+    return alive && device->openDevice(device->chosenDeviceIndex());
+}
+
+bool ModuleReconnect::readModule()
+{
+    return runWhileOpen({
+        [this] { device->setChipEnable(true); },
+        [this] { device->getFirmwareRelease(firmwareMajor, firmwareBuild, firmwareMinor); },
+        [this] {
+            storeFirmwareVersion();
+            emit firmwareVersionRead();
+            device->getValidPixelRegion();
+        },
+        [this] {
+            emit pixelRegionRead();
+            storeFirmwareVersion();
+        },
+    });
+}
+
+bool ModuleReconnect::resendImagerSettings()
+{
+    return runWhileOpen({
+        [this] { device->setIntegrationTime3d(0, static_cast<uint16_t>(settings->intTime.integrationTime())); },
+        [this] {
+            settings->intTime.setAutomaticAvailable(true);
+            emit frequencyFixRequested();
+        },
+        [this] { device->setIntegrationMode(SettingsRules::integrationMode(settings->intTime.isAutomatic())); },
+        [this] { device->setIntegrationTime3d(0, static_cast<uint16_t>(manualIntegrationTime())); },
+        [this] {
+            device->setFilter(SettingsRules::sentThreshold(settings->filter.threshold()),
+                              static_cast<uint16_t>(settings->filter.factor()));
+        },
+        [this] {
+            device->setModulationFrequency(SettingsRules::sentFrequencyIndex(settings->modulation.frequencyIndex()));
+        },
+    });
+}
+
+void ModuleReconnect::storeFirmwareVersion()
+{
+    settings->setFirmwareVersion(static_cast<int>(firmwareMajor), static_cast<int>(firmwareBuild), firmwareMinor);
+}
+
+int ModuleReconnect::manualIntegrationTime() const
+{
+    return SettingsRules::sentIntegrationTime(settings->isDeveloper(), settings->intTime.isAutomatic(),
+                                              settings->intTime.integrationTime());
+}
+
+// Every blocking command spins the event loop: the port may be closed or this object deleted meanwhile.
+bool ModuleReconnect::runWhileOpen(std::initializer_list<std::function<void()>> steps)
+{
+    const QPointer<ModuleReconnect> alive(this);
+    for (const std::function<void()>& step : steps) {
+        step();
+        if (!alive || !device->isOpen())
+            return false;
+    }
+    return true;
+}
