@@ -69,6 +69,7 @@ class TestModuleReconnect : public QObject
 private slots:
     void imagerGetsItsSettingsAgain_data();
     void imagerGetsItsSettingsAgain();
+    void filterOffOnTheWire();
     void rangeProductIsOnlyReopened();
     void noModuleOpensNothing();
     void reopensTheChosenModule_data();
@@ -86,6 +87,8 @@ void TestModuleReconnect::imagerGetsItsSettingsAgain_data()
     QTest::addColumn<int>("frequencyIndex");
     QTest::addColumn<QStringList>("sent");
 
+    QTest::newRow("meter mode, filter off")
+        << false << false << false << 3000 << 1 << QStringList{"00 0 700", "55 1", "00 0 0", "07 0 200", "05 1"};
     QTest::newRow("developer, manual time, filter on")
         << true << false << true << 3000 << 1 << QStringList{"00 0 700", "55 1", "00 0 700", "07 3000 200", "05 1"};
     QTest::newRow("automatic time") << true << true << true << 1000 << 1
@@ -118,6 +121,25 @@ void TestModuleReconnect::imagerGetsItsSettingsAgain()
     QVERIFY(rig.context.device.isOpen());
     QCOMPARE(rig.settings.firmwareVersion(), QString("FW 3.0.12"));
     QVERIFY(rig.settings.intTime.isAutomaticAvailable());
+}
+
+// The module filters exactly as the panel shows it: off means threshold 0, whatever is stored.
+void TestModuleReconnect::filterOffOnTheWire()
+{
+    ReconnectRig rig;
+    rig.settings.filter.setEnabled(false);
+    rig.settings.filter.setThreshold(3000);
+    rig.settings.filter.setFactor(10);
+
+    QVERIFY(rig.reconnect->run());
+
+    QByteArray filterFrame;
+    for (const SimulatedModule::LoggedFrame& frame : rig.fixture.module().receivedFrames()) {
+        if (uint8_t(frame.bytes.at(1)) == 0x07)
+            filterFrame = frame.bytes;
+    }
+    QCOMPARE(filterFrame.toHex(' '), QByteArray("f5 07 00 00 0a 00 00 00 00 00 4e 79 f2 93"));
+    QCOMPARE(rig.fixture.module().filterThreshold(), uint16_t(0));
 }
 
 // The device link always reports the imager, so the range product is set on the settings.

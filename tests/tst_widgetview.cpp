@@ -239,7 +239,7 @@ void TestWidgetView::reconnectAfterSilence()
     for (const QString& probe : commands.mid(0, chipOn))
         QCOMPARE(probe, QString("49"));
     QCOMPARE(commands.mid(chipOn, 8),
-             (QStringList{"40 1", "49", "57", "00 0 700", "55 1", "00 0 0", "07 1000 200", "05 1"}));
+             (QStringList{"40 1", "49", "57", "00 0 700", "55 1", "00 0 0", "07 0 200", "05 1"}));
     QVERIFY(rig.streamFrames(3));
     commands = rig.wire();
     QVERIFY2(alternates(commands.mid(chipOn + 8)), qPrintable(commands.join(", ")));

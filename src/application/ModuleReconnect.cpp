@@ -58,8 +58,9 @@ bool ModuleReconnect::resendImagerSettings()
         [this] { device->setIntegrationMode(SettingsRules::integrationMode(settings->intTime.isAutomatic())); },
         [this] { device->setIntegrationTime3d(0, static_cast<uint16_t>(manualIntegrationTime())); },
         [this] {
-            device->setFilter(SettingsRules::sentThreshold(settings->filter.threshold()),
-                              static_cast<uint16_t>(settings->filter.factor()));
+            device->setFilter(
+                SettingsRules::sentFilterThreshold(settings->filter.isEnabled(), settings->filter.threshold()),
+                static_cast<uint16_t>(settings->filter.factor()));
         },
         [this] {
             device->setModulationFrequency(SettingsRules::sentFrequencyIndex(settings->modulation.frequencyIndex()));
