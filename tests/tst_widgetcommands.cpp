@@ -594,22 +594,21 @@ void TestWidgetCommands::pausesAcquisition_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<bool>("pauses");
-    QTest::addColumn<bool>("needsSingleChain");
 
     QStringList dumpReads;
     for (int read = 0; read < 256; ++read)
         dumpReads.append("4D");
-    QTest::newRow("dump") << "dump" << QString() << dumpReads << true << false;
+    QTest::newRow("dump") << "dump" << QString() << dumpReads << true;
     QTest::newRow("read") << "read 5 1"
-                          << "00 00" << QStringList{"4D"} << true << false;
+                          << "00 00" << QStringList{"4D"} << true;
     QTest::newRow("nop") << "nop"
-                         << "00 00" << QStringList{"4E"} << true << false;
+                         << "00 00" << QStringList{"4E"} << true;
     QTest::newRow("shortCalibration on") << "shortCalibration on"
-                                         << "short calibration on" << QStringList() << false << false;
+                                         << "short calibration on" << QStringList() << false;
     QTest::newRow("calibration on") << "calibration on"
-                                    << "on" << QStringList() << true << true;
+                                    << "on" << QStringList() << true;
     QTest::newRow("line that sends nothing") << "hello"
-                                             << "operation failed..." << QStringList() << true << true;
+                                             << "operation failed..." << QStringList() << true;
 }
 
 void TestWidgetCommands::pausesAcquisition()
@@ -618,7 +617,6 @@ void TestWidgetCommands::pausesAcquisition()
     QFETCH(QString, answer);
     QFETCH(QStringList, commands);
     QFETCH(bool, pauses);
-    QFETCH(bool, needsSingleChain);
 
     LiveRig rig;
     QVERIFY(rig.opened);
@@ -643,11 +641,6 @@ void TestWidgetCommands::pausesAcquisition()
     else
         QCOMPARE(rig.response()->text(), answer);
     QCOMPARE(calibration.count(), action == "calibration on" ? 1 : 0);
-    if (needsSingleChain)
-        QEXPECT_FAIL("",
-                     "resume() waits in the device for the loop's outstanding request until the live loop keeps a "
-                     "single request chain",
-                     Abort);
     QCOMPARE(probe.returnedAtOnce, pauses);
 
     QVERIFY(rig.streamFrames(3));

@@ -1,5 +1,10 @@
+#include "AcquisitionLoop.h"
 #include "ApplicationContext.h"
+#include "Controller.h"
+#include "ControllerIntegrationTime.h"
+#include "ControllerModulation.h"
 #include "InfoDistance.h"
+#include "ModalWatcher.h"
 #include "ModuleFixture.h"
 #include "Resources.h"
 #include "WidgetDeveloper3D.h"
@@ -16,6 +21,8 @@
 #include <QtTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(SimulatedModule::Fault)
 
 namespace {
 
@@ -122,6 +129,106 @@ struct PageRig
     QStringList constructionWire;
 };
 
+// Requests that follow one of their own kind: a resend, or a second chain.
+QStringList repeatedRequests(const QStringList& commands)
+{
+    QStringList repeated;
+    for (int i = 1; i < commands.size(); ++i) {
+        if (commands.at(i) == commands.at(i - 1))
+            repeated.append(commands.at(i));
+    }
+    return repeated;
+}
+
+SimulatedModule::Fault once(SimulatedModule::Fault fault)
+{
+    fault.times = 1;
+    return fault;
+}
+
+// Longer than the loop waits for an answer before it asks again.
+int watchdogPeriod(PageRig& rig)
+{
+    return rig.context.device.getCommandTimeout() + AcquisitionLoop::watchdogMarginMs + 100;
+}
+
+enum Disturbance
+{
+    PauseAndApply,
+    PauseAndApplyNothing,
+    Resume,
+    Resend,
+    LateAnswer,
+    StopAndStart,
+    PauseOutlastingWatchdog
+};
+
+// Waits until the loop has sent a request twice in a row and has gone on for a few frames.
+bool resentAndGoneOn(PageRig& rig)
+{
+    return QTest::qWaitFor(
+        [&rig] {
+            const QStringList commands = rig.wire();
+            return !repeatedRequests(commands).isEmpty() && commands.count("28") >= 4;
+        },
+        5000);
+}
+
+void disturb(PageRig& rig, Disturbance disturbance)
+{
+    ControllerIntegrationTime integrationTime(&rig.context);
+    ControllerModulation modulation(&rig.context);
+    Controller controller(&rig.context);
+    switch (disturbance) {
+    case PauseAndApply:
+        integrationTime.requestIntegrationTime(800);
+        QVERIFY(rig.wire().contains("00 0 800"));
+        break;
+    case PauseAndApplyNothing:
+        // The device refuses an index beyond 1 without sending it.
+        modulation.requestModulationFrequency(2);
+        break;
+    case Resume: controller.resume(); break;
+    case Resend:
+        rig.module().setFault(0x28, once(SimulatedModule::Fault::silence()));
+        rig.module().clearLog();
+        QVERIFY(resentAndGoneOn(rig));
+        break;
+    case LateAnswer:
+        // Answered after the command's time-out, while the request sent again is out.
+        rig.module().setFault(0x28, once(SimulatedModule::Fault::delay(rig.context.device.getCommandTimeout() + 300)));
+        rig.module().clearLog();
+        QVERIFY(resentAndGoneOn(rig));
+        break;
+    case StopAndStart: {
+        // The new temperature request waits for the old one's answer, which is not its own.
+        rig.module().setFault(0x4A, once(SimulatedModule::Fault::delay(300)));
+        rig.module().clearLog();
+        bool pressed = false;
+        whenReceived(rig.module(), 0x4A, &rig.context.device, [&rig, &pressed] {
+            rig.press();
+            rig.press();
+            pressed = true;
+        });
+        QTRY_VERIFY(pressed);
+        break;
+    }
+    case PauseOutlastingWatchdog: {
+        // The frame answer is lost and the setting's command waits for its time-out and then its own.
+        rig.module().setFault(0x28, once(SimulatedModule::Fault::silence()));
+        rig.module().setFault(0x00, once(SimulatedModule::Fault::silence()));
+        rig.module().clearLog();
+        bool applied = false;
+        whenReceived(rig.module(), 0x28, &rig.context.device, [&integrationTime, &applied] {
+            integrationTime.requestIntegrationTime(800);
+            applied = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(applied, 5000);
+        break;
+    }
+    }
+}
+
 // The loop alternates temperature and frame requests, starting with the temperature.
 bool alternates(const QStringList& commands)
 {
@@ -144,6 +251,10 @@ private slots:
     void construction();
     void startFramesStop();
     void reconnectAfterSilence();
+    void loopGoesOnAfterOneLostAnswer_data();
+    void loopGoesOnAfterOneLostAnswer();
+    void neverTwoRequestChains_data();
+    void neverTwoRequestChains();
     void reconnectWithoutModule();
     void rangeProductStartsAfterReconnect();
     void developerViewAfterReconnect_data();
@@ -214,26 +325,35 @@ void TestWidgetView::startFramesStop()
     QCOMPARE(rig.shownViews(), QList<QWidget*>{rig.window<WidgetFrame3D>()});
 }
 
+// The request is sent three times, then the page stops by itself and says so; the next Start reconnects.
 void TestWidgetView::reconnectAfterSilence()
 {
     QList<ErrorNumber_e> errors;
     PageRig rig;
+    ModalWatcher modals;
     rig.press();
     QVERIFY(rig.streamFrames(3));
 
     connect(&rig.context.device, &ComLib::Communication::errorInternal, this,
             [&errors](ErrorNumber_e error) { errors.append(error); });
     rig.module().setFault(0x28, SimulatedModule::Fault::silence());
-    QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 3000);
-    QCOMPARE(int(errors.first()), int(ERROR_TIMEOUT));
-    QCOMPARE(rig.button()->text(), QString("Stop"));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.button()->text(), QString("Start"), 8000);
+    QVERIFY(!rig.settings.isRunning());
+    QStringList commands = rig.wire();
+    QCOMPARE(commands.mid(commands.size() - 4), (QStringList{"4A", "28", "28", "28"}));
+    QCOMPARE(errors, (QList<ErrorNumber_e>{ERROR_TIMEOUT, ERROR_TIMEOUT, ERROR_TIMEOUT}));
+    QLabel* status = rig.page->findChild<QLabel*>("lStatus");
+    QVERIFY(!status->isHidden());
+    QCOMPARE(status->text(), QString("The module stopped answering. Press Start to reconnect."));
+    QVERIFY(modals.seen().isEmpty());
+    QVERIFY(!rig.module().waitForFrames(commands.size() + 1, watchdogPeriod(rig)));
     rig.module().clearFaults();
 
-    rig.press();
     rig.module().clearLog();
     rig.press();
     QCOMPARE(rig.button()->text(), QString("Stop"));
-    QStringList commands = rig.wire();
+    QVERIFY(status->isHidden());
+    commands = rig.wire();
     const int chipOn = commands.indexOf("40 1");
     QVERIFY2(chipOn > 0, qPrintable(commands.join(", ")));
     for (const QString& probe : commands.mid(0, chipOn))
@@ -252,6 +372,82 @@ void TestWidgetView::reconnectAfterSilence()
     QTRY_VERIFY(!rig.wire().isEmpty());
     QCOMPARE(rig.wire().first(), QString("4A"));
     rig.press();
+}
+
+void TestWidgetView::loopGoesOnAfterOneLostAnswer_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<SimulatedModule::Fault>("fault");
+    QTest::newRow("bad checksum") << 0x28 << SimulatedModule::Fault::badChecksum();
+    QTest::newRow("truncated") << 0x28 << SimulatedModule::Fault::truncated();
+    // Noise that begins like a frame swallows the answer behind it.
+    QTest::newRow("noise before") << 0x4A << SimulatedModule::Fault::leadingNoise(QByteArray::fromHex("fa05ff00"), 0);
+    QTest::newRow("unknown type") << 0x4A << SimulatedModule::Fault::wrongType(4);
+    QTest::newRow("NACK to the temperature") << 0x4A << SimulatedModule::Fault::nack();
+    QTest::newRow("NACK to the frame") << 0x28 << SimulatedModule::Fault::nack();
+}
+
+// The request is sent once more and the loop goes on as before.
+void TestWidgetView::loopGoesOnAfterOneLostAnswer()
+{
+    QFETCH(int, code);
+    QFETCH(SimulatedModule::Fault, fault);
+    PageRig rig;
+    rig.press();
+    QVERIFY(rig.streamFrames(2));
+
+    rig.module().setFault(uint8_t(code), once(fault));
+    rig.module().clearLog();
+    QVERIFY(rig.streamFrames(4));
+    QCOMPARE(rig.button()->text(), QString("Stop"));
+    QVERIFY(rig.settings.isRunning());
+    rig.press();
+    rig.context.device.setChipEnable(true);
+
+    const QStringList commands = rig.wire();
+    QCOMPARE(repeatedRequests(commands.mid(0, commands.size() - 1)), QStringList{QString::number(code, 16).toUpper()});
+    QVERIFY(rig.page->findChild<QLabel*>("lStatus")->isHidden());
+}
+
+void TestWidgetView::neverTwoRequestChains_data()
+{
+    QTest::addColumn<int>("disturbance");
+    QTest::newRow("pause and apply") << int(PauseAndApply);
+    QTest::newRow("pause and apply that sends nothing") << int(PauseAndApplyNothing);
+    QTest::newRow("resume") << int(Resume);
+    QTest::newRow("resend") << int(Resend);
+    QTest::newRow("late answer") << int(LateAnswer);
+    QTest::newRow("stop and start with an answer out") << int(StopAndStart);
+    QTest::newRow("pause outlasting the watchdog") << int(PauseOutlastingWatchdog);
+}
+
+// After each disturbance: a resume finds the request out and returns without waiting for it, the wire
+// keeps alternating, and nothing is sent after Stop.
+void TestWidgetView::neverTwoRequestChains()
+{
+    QFETCH(int, disturbance);
+    PageRig rig;
+    rig.press();
+    QVERIFY(rig.streamFrames(2));
+
+    disturb(rig, Disturbance(disturbance));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(rig.settings.isRunning());
+
+    Controller controller(&rig.context);
+    QSignalSpy answers(&rig.context.device, &ComLib::Communication::receivedAnswer);
+    controller.resume();
+    QCOMPARE(answers.count(), 0);
+
+    rig.module().clearLog();
+    QVERIFY(rig.streamFrames(5));
+    rig.press();
+    rig.context.device.setChipEnable(true);
+    const QStringList commands = rig.wire();
+    QCOMPARE(commands.last(), QString("40 1"));
+    QVERIFY2(repeatedRequests(commands.mid(0, commands.size() - 1)).isEmpty(), qPrintable(commands.join(", ")));
+    QVERIFY(!rig.module().waitForFrames(commands.size() + 1, watchdogPeriod(rig)));
 }
 
 void TestWidgetView::reconnectWithoutModule()

@@ -1,6 +1,7 @@
 #ifndef WIDGETVIEW_H
 #define WIDGETVIEW_H
 
+#include "AcquisitionLoop.h"
 #include "ControllerFilter.h"
 #include "ControllerIntegrationTime.h"
 #include "ControllerModulation.h"
@@ -66,6 +67,7 @@ private slots:
     void on_rbDeveloper_clicked();
     void errorMessage(ErrorNumber_e error);
     void setValidPixelLengthWidth(uint8_t length, uint8_t width);
+    void showModuleStoppedAnswering();
 
 private:
     void connectActiveView();
@@ -92,6 +94,7 @@ private:
     ControllerModulation controllerModulation;
     ControllerFilter controllerFilter;
     ModuleReconnect moduleReconnect;
+    AcquisitionLoop acquisitionLoop;
     WidgetRange* viewRange = nullptr;
     WidgetDeveloper3D* viewDeveloper = nullptr;
     WidgetDeveloper3D7_7* viewDeveloper7_7 = nullptr;

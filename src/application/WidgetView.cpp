@@ -44,7 +44,7 @@ void putAlone(QWidget* panel, QWidget* box)
 WidgetView::WidgetView(ApplicationContext* context, QWidget* parent)
     : QWidget(parent), ui(new Ui::WidgetView), settings(&context->settings), device(&context->device),
       controllerIntegrationTime(context), controllerModulation(context), controllerFilter(context),
-      moduleReconnect(context)
+      moduleReconnect(context), acquisitionLoop(context)
 {
     ui->setupUi(this);
 
@@ -56,6 +56,7 @@ WidgetView::WidgetView(ApplicationContext* context, QWidget* parent)
     ui->rbMeter->hide();
     ui->rbDeveloper->hide();
     ui->cbCompensation->hide();
+    ui->lStatus->hide();
 
     ui->lGUI->setText(settings->guiVersion());
     ui->lFW->setText(settings->firmwareVersion());
@@ -81,6 +82,7 @@ WidgetView::WidgetView(ApplicationContext* context, QWidget* parent)
             &WidgetView::setValidPixelLengthWidth);
     connect(device, &ComLib::Communication::errorInternal, this, &WidgetView::errorMessage);
     connectReconnectSteps();
+    connect(&acquisitionLoop, &AcquisitionLoop::moduleStoppedAnswering, this, &WidgetView::showModuleStoppedAnswering);
 
     updateControlls();
     qDebug() << "WidgetView contructor";
@@ -186,6 +188,7 @@ void WidgetView::on_pbGetVideo_clicked()
         return;
     }
     if (!device->isOpen() || lastError != ERROR_NONE) {
+        acquisitionLoop.clear();
         const QPointer<WidgetView> alive(this);
         const bool ready = moduleReconnect.run();
         if (!alive)
@@ -202,6 +205,7 @@ void WidgetView::on_pbGetVideo_clicked()
 
 void WidgetView::startVideo()
 {
+    ui->lStatus->hide();
     showStartLook(false);
     settings->start();
     // A shown recording window gets the frames, through exactly one connection however often
@@ -219,6 +223,7 @@ void WidgetView::stopVideo()
 {
     showStartLook(true);
     settings->stop();
+    acquisitionLoop.clear();
     emit videoClicked(false);
 }
 
@@ -254,12 +259,12 @@ void WidgetView::updateControlls()
 
 void WidgetView::onReadyTemperature()
 {
-    device->getTemperature();
+    acquisitionLoop.requestTemperature();
 }
 
 void WidgetView::onReadyDistanceAmplitude()
 {
-    device->getDistanceAmplitude();
+    acquisitionLoop.requestFrame();
 }
 
 void WidgetView::updateTemperature(int16_t temperature)
@@ -348,6 +353,15 @@ void WidgetView::setValidPixelLengthWidth(uint8_t length, uint8_t width)
 {
     settings->setValidPixelLength(length);
     settings->setValidPixelWidth(width);
+}
+
+// The device link may have reported nothing (a refused or unreadable answer); the next Start reconnects.
+void WidgetView::showModuleStoppedAnswering()
+{
+    stopVideo();
+    lastError = ERROR_TIMEOUT;
+    ui->lStatus->setText("The module stopped answering. Press Start to reconnect.");
+    ui->lStatus->show();
 }
 
 QList<WidgetDeveloper3D*> WidgetView::developerViews() const
