@@ -4,6 +4,7 @@
 #include "ModalWatcher.h"
 #include "ModuleFixture.h"
 #include "Resources.h"
+#include "StandInTool.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -15,62 +16,9 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <csignal>
-
 namespace {
 
-// A stand-in for the ST-LINK tool: records its arguments one a line and behaves as STLINK_MODE says.
-const char* const standInScript = R"(#!/bin/sh
-echo $$ > "$STLINK_PID_FILE"
-printf '%s\n' "$@" > "$STLINK_ARGS_FILE"
-case "$STLINK_MODE" in
-  exit0) echo "ST-LINK: programmed and verified"; exit 0 ;;
-  exit1) echo "ST-LINK: no target"; exit 1 ;;
-  silent) exit 0 ;;
-  hang) echo "ST-LINK: connecting"; exec sleep 600 ;;
-esac
-)";
-
 const QList<SimulatedModule::Product> twoImagers{SimulatedModule::Product::Imager, SimulatedModule::Product::Imager};
-
-class StandInTool
-{
-public:
-    StandInTool() : savedPath(qgetenv("PATH"))
-    {
-        QFile script(dir.filePath("st-link_cli"));
-        script.open(QIODevice::WriteOnly);
-        script.write(standInScript);
-        script.close();
-        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("PATH", dir.path().toLocal8Bit() + ":" + savedPath);
-        qputenv("STLINK_ARGS_FILE", argumentsFile().toLocal8Bit());
-        qputenv("STLINK_PID_FILE", dir.filePath("pid").toLocal8Bit());
-    }
-    ~StandInTool() { qputenv("PATH", savedPath); }
-
-    void setMode(const QString& mode) { qputenv("STLINK_MODE", mode.toLocal8Bit()); }
-    QString argumentsFile() const { return dir.filePath("arguments"); }
-    bool wasStarted() const { return QFile::exists(argumentsFile()); }
-    QStringList arguments() const
-    {
-        QFile file(argumentsFile());
-        file.open(QIODevice::ReadOnly);
-        return QString::fromLocal8Bit(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
-    bool isRunning() const
-    {
-        QFile file(dir.filePath("pid"));
-        file.open(QIODevice::ReadOnly);
-        const int pid = file.readAll().trimmed().toInt();
-        return pid > 0 && ::kill(pid, 0) == 0;
-    }
-    QString imagePath() const { return dir.filePath("boot loader/-ME image.hex"); }
-
-private:
-    QTemporaryDir dir;
-    QByteArray savedPath;
-};
 
 }
 
@@ -203,10 +151,13 @@ void TestDialogConnect::bootloaderTool_data()
     QTest::newRow("exit 0") << "exit0" << true << "Successful"
                             << "Bootloader is loaded successfully"
                             << "ST-LINK: programmed and verified";
-    // The exit code is not examined: a tool that starts and ends in time counts as loaded.
-    QTest::newRow("exit 1") << "exit1" << true << "Successful"
-                            << "Bootloader is loaded successfully"
+    // A tool that ends with an error or by a signal has not loaded the bootloader.
+    QTest::newRow("exit 1") << "exit1" << false << "Failed"
+                            << "Bootloader is not loaded"
                             << "ST-LINK: no target";
+    QTest::newRow("crash") << "crash" << false << "Failed"
+                           << "Bootloader is not loaded"
+                           << "ST-LINK: connecting";
     QTest::newRow("ends without output") << "silent" << true << "Successful"
                                          << "Bootloader is loaded successfully"
                                          << "";

@@ -1,9 +1,13 @@
 #ifndef STLINKTOOL_H
 #define STLINKTOOL_H
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
 class QProcess;
 
 // The ST-LINK command-line utility, started by its name from the PATH with an argument list, so a
@@ -19,8 +23,31 @@ public:
         int finishMs = 60000;
     };
 
+    enum class Outcome
+    {
+        NotStarted,
+        TimedOut,
+        Failed, // ended with a non-zero exit status or crashed
+        Succeeded
+    };
+
+    struct Result
+    {
+        Outcome outcome = Outcome::NotStarted;
+        int exitCode = 0;
+        bool crashed = false;
+    };
+
+    using OutputHandler = std::function<void(const QByteArray& output)>;
+
     static QString programName();
     static QStringList loadArguments(const QString& imagePath);
+    static QStringList eraseArguments();
+
+    // Starts the tool (its process a child of parent), hands what it has printed within the output
+    // limit to output and waits for its end; a tool still running then is stopped. Only an exit status
+    // of 0 counts as success.
+    static Result run(const QStringList& arguments, const Limits& limits, QObject* parent, const OutputHandler& output);
     // True once the tool has ended, also when it ended before the wait began.
     static bool waitForEnd(QProcess& process, int msecs);
 };

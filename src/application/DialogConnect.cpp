@@ -8,7 +8,6 @@
 #include <QDebug>
 #include <QFileDialog>
 #include <QPixmap>
-#include <QProcess>
 #include <QSplashScreen>
 #include <QTimer>
 
@@ -75,27 +74,20 @@ void DialogConnect::setToolLimits(const StLinkTool::Limits& limits)
     toolLimits = limits;
 }
 
+// A tool that ends with an error has not loaded the bootloader, whatever it printed.
 bool DialogConnect::runBootloaderTool(QSplashScreen& splash)
 {
-    auto* process = new QProcess(this);
-    process->setProcessChannelMode(QProcess::MergedChannels);
-    process->start(StLinkTool::programName(), StLinkTool::loadArguments(bootloaderPath));
-
-    bool finished = false;
-    if (!process->waitForStarted(toolLimits.startMs)) {
-        showMessage(1, "Cannot start bootloading process!!!", "Failed");
-    } else {
-        process->waitForReadyRead(toolLimits.outputMs);
-        qDebug() << process->readAll();
-        finished = StLinkTool::waitForEnd(*process, toolLimits.finishMs);
-        if (finished)
-            showMessage(0, "Bootloader is loaded successfully", "Successful", &splash);
-        else
-            showMessage(1, "Starting bootloader timeout .. ", "Failed");
+    const StLinkTool::Result result = StLinkTool::run(StLinkTool::loadArguments(bootloaderPath), toolLimits, this,
+                                                      [](const QByteArray& output) { qDebug() << output; });
+    switch (result.outcome) {
+    case StLinkTool::Outcome::NotStarted: showMessage(1, "Cannot start bootloading process!!!", "Failed"); break;
+    case StLinkTool::Outcome::TimedOut: showMessage(1, "Starting bootloader timeout .. ", "Failed"); break;
+    case StLinkTool::Outcome::Failed: showMessage(1, "Bootloader is not loaded", "Failed"); break;
+    case StLinkTool::Outcome::Succeeded:
+        showMessage(0, "Bootloader is loaded successfully", "Successful", &splash);
+        break;
     }
-    process->close();
-    delete process;
-    return finished;
+    return result.outcome == StLinkTool::Outcome::Succeeded;
 }
 
 void DialogConnect::showMessage(int type, const QString& message, const QString& title, QSplashScreen* splash)

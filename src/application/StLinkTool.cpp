@@ -12,6 +12,34 @@ QStringList StLinkTool::loadArguments(const QString& imagePath)
     return {QStringLiteral("-P"), imagePath, QStringLiteral("-V"), QStringLiteral("-Rst")};
 }
 
+QStringList StLinkTool::eraseArguments()
+{
+    return {QStringLiteral("-ME")};
+}
+
+StLinkTool::Result StLinkTool::run(const QStringList& arguments, const Limits& limits, QObject* parent,
+                                   const OutputHandler& output)
+{
+    auto* process = new QProcess(parent);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start(programName(), arguments);
+    Result result;
+    if (process->waitForStarted(limits.startMs)) {
+        process->waitForReadyRead(limits.outputMs);
+        output(process->readAll());
+        if (!waitForEnd(*process, limits.finishMs)) {
+            result.outcome = Outcome::TimedOut;
+        } else {
+            result.crashed = process->exitStatus() == QProcess::CrashExit;
+            result.exitCode = process->exitCode();
+            result.outcome = !result.crashed && result.exitCode == 0 ? Outcome::Succeeded : Outcome::Failed;
+        }
+    }
+    process->close();
+    delete process;
+    return result;
+}
+
 bool StLinkTool::waitForEnd(QProcess& process, int msecs)
 {
     return process.waitForFinished(msecs) || process.state() == QProcess::NotRunning;
