@@ -126,6 +126,34 @@ private slots:
         QCOMPARE(image, rangeImage);
     }
 
+    void fineOffsetMovesTheMeanOntoTheReference_data()
+    {
+        QTest::addColumn<bool>("range");
+        QTest::addColumn<int>("reference");
+        QTest::addColumn<double>("mean");
+        QTest::addColumn<int>("fineOffset");
+        // 150 - 147.96 + 0.05 = 2.09: whole millimetres, truncated.
+        QTest::newRow("imager short of the reference") << false << 150 << 147.96 << 20;
+        QTest::newRow("imager beyond the reference") << false << 150 << 152.5 << -20;
+        QTest::newRow("imager 0.98 mm short") << false << 150 << 149.02 << 10;
+        QTest::newRow("imager on the reference") << false << 150 << 150.0 << 0;
+        // Aimed 20 mm beyond the reference, in tenths.
+        QTest::newRow("range short of the aim") << true << 500 << 519.3 << 7;
+        QTest::newRow("range beyond the aim") << true << 500 << 521.0 << -9;
+        QTest::newRow("range far off stays in the field") << true << 500 << 5000.0 << -32768;
+    }
+
+    void fineOffsetMovesTheMeanOntoTheReference()
+    {
+        QFETCH(bool, range);
+        QFETCH(int, reference);
+        QFETCH(double, mean);
+        QFETCH(int, fineOffset);
+        QCOMPARE(int(range ? CalibrationImage::rangeFineOffset(reference, mean)
+                           : CalibrationImage::imagerFineOffset(reference, mean)),
+                 fineOffset);
+    }
+
     void readBackFillsTheTables_data()
     {
         QTest::addColumn<int>("deviceType");

@@ -1,4 +1,5 @@
 #include "ApplicationContext.h"
+#include "ArchiveReader.h"
 #include "CalibrationConsole.h"
 #include "CalibrationScene.h"
 #include "CalibrationImage.h"
@@ -11,7 +12,6 @@
 #include "comlib/CommandCode.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QtTest>
 
 #include <cmath>
@@ -98,13 +98,6 @@ double meanDistance(const MeasurementDataset& ds, int pixels, int frames, int st
             for (int f = 0; f < frames; ++f)
                 sum += ds.distance(r, c, f, step);
     return sum / (pixels * pixels * frames);
-}
-
-QByteArray unzipped(const QString& archive, const QString& entry)
-{
-    QProcess unzip;
-    unzip.start("unzip", {"-p", archive, entry});
-    return unzip.waitForFinished(30000) && unzip.exitCode() == 0 ? unzip.readAllStandardOutput() : QByteArray();
 }
 
 }
@@ -697,8 +690,7 @@ private slots:
         QVERIFY(rig.calibration.createFileName(year, week, 2));
         QVERIFY(rig.calibration.writeJsonFile(0, 0, 1005, 335, 0, 320, image, 2));
         QCOMPARE(rig.console.printed, (QStringList{directory + base + ".json.zip", directory + base + "_2.json.zip"}));
-        const QJsonObject record =
-            QJsonDocument::fromJson(unzipped(directory + base + ".json.zip", base + ".json")).object();
+        const QJsonObject record = unzippedJsonObject(directory + base + ".json.zip", base + ".json");
         QCOMPARE(record["chipId"].toInt(-1), 0);
         QCOMPARE(record["major"].toInt(), 3);
         QCOMPARE(record["minor"].toInt(), 12);
@@ -706,7 +698,7 @@ private slots:
         QCOMPARE(record["calibrationData"].toArray().size(), 1676);
         QCOMPARE(record["distance20Raw"].toArray().size(), 8);
         QVERIFY(!record.contains("dcs10Raw"));
-        QVERIFY(!unzipped(directory + base + "_2.json.zip", base + "_2.json").isEmpty());
+        QVERIFY(!unzippedEntry(directory + base + "_2.json.zip", base + "_2.json").isEmpty());
 
         // A name taken by something else meanwhile fails the write and replaces nothing.
         QVERIFY(rig.calibration.createFileName(year, week, 2));

@@ -36,6 +36,13 @@ public:
     static std::vector<uint8_t> imager(uint8_t yearSince2000, uint8_t isoWeek, const Block& twenty);
     // One pixel at 20 and 10 MHz: int16 errors in 0.1 mm.
     static std::vector<uint8_t> range(uint8_t yearSince2000, uint8_t isoWeek, const Block& twenty, const Block& ten);
+    static constexpr int rangeFineOffsetBeyondMm = 20;
+
+    // What moves the mean distance measured at step 0 onto the reference, in 0.1 mm: the imager's in
+    // whole millimetres, the range product's aimed 20 mm beyond the reference. A half tenth is added and
+    // the result truncated toward zero.
+    static int16_t imagerFineOffset(int referenceMm, double meanMm);
+    static int16_t rangeFineOffset(int referenceMm, double meanMm);
     static void setFineOffset(std::vector<uint8_t>& image, int at, int16_t fineOffset);
     static int16_t readInt16(const uint8_t* bytes, int at);
 

@@ -4,6 +4,7 @@
 #include "CalibrationClock.h"
 #include "DllErrorComputation.h"
 #include "MeasurementDataset.h"
+#include "StLinkTool.h"
 #include "comlib/ErrorNumber.h"
 
 #include <QByteArray>
@@ -32,10 +33,22 @@ class ControllerCalibration : public QObject
 public:
     static constexpr int maximumFrames = MeasurementDataset::frameCapacity;
 
+    static constexpr int imagerReferenceMm = 150;
+    static constexpr int rangeReferenceMm = 500;
+
     explicit ControllerCalibration(ApplicationContext* context, QObject* parent = nullptr);
+    // The same on another device object than the context's.
+    ControllerCalibration(Settings* settings, ComLib::Communication* device, QObject* parent = nullptr);
     ~ControllerCalibration() override;
 
     void setClock(std::unique_ptr<CalibrationClock> calibrationClock);
+    void setToolLimits(const StLinkTool::Limits& limits);
+
+    // The whole calibration of the imager at 20 MHz and of the range product at 10 and 20 MHz; true only
+    // when the verification passed and the record was written.
+    bool calibrateFrame(bool preheat, int frames, bool temperatureCheck, int referenceMm);
+    bool calibrateRange(bool preheat, int frames, bool temperatureCheck, int referenceMm);
+    bool loadBootloader();
 
     const DllErrorTable& getDllError(bool twentyMHz) const;
     int getDeviceType();
@@ -92,6 +105,14 @@ private:
     bool mayGoOn();
     bool fitsDatasets(int frameCount);
     void printRecordNotWritten();
+    int framesForRun(int frameCount);
+    bool integrationTimeFits(int time, int lowest, int highest, const char* lowLine, const char* highLine);
+    bool measureSweep(MeasurementDataset& ds, uint8_t steps, int frameCount, bool temperatureCheck);
+    void leaveCalibrationMode(uint8_t registerValue);
+    bool reportDllError(DllErrorComputation::Outcome outcome, double dllStep20, double dllStep10);
+    double pixelFieldAmplitudeSpread() const;
+    double meanTemperature(const MeasurementDataset& ds, int steps) const;
+    double meanDistanceAtStepZero(const MeasurementDataset& ds) const;
 
     ComLib::Communication* device;
     Settings* settings;
@@ -129,6 +150,7 @@ private:
     DllErrorTable dllError20;
 
     std::unique_ptr<CalibrationClock> clock;
+    StLinkTool::Limits toolLimits;
     bool readFailed = false;
     bool answerUsable = true;
     QDateTime recordTime;

@@ -97,6 +97,16 @@ std::vector<uint8_t> CalibrationImage::range(uint8_t yearSince2000, uint8_t isoW
     return image;
 }
 
+int16_t CalibrationImage::imagerFineOffset(int referenceMm, double meanMm)
+{
+    return truncatedTo<int16_t>(10.0 * std::trunc(referenceMm - meanMm + 0.05));
+}
+
+int16_t CalibrationImage::rangeFineOffset(int referenceMm, double meanMm)
+{
+    return truncatedTo<int16_t>((referenceMm + rangeFineOffsetBeyondMm - meanMm + 0.05) * 10.0);
+}
+
 void CalibrationImage::setFineOffset(std::vector<uint8_t>& image, int at, int16_t fineOffset)
 {
     putInt16(image, at, fineOffset);

@@ -3,6 +3,7 @@
 #include "ApplicationContext.h"
 #include "CalibrationImage.h"
 #include "CalibrationRecord.h"
+#include "ModalMessage.h"
 #include "SettingsRules.h"
 #include "comlib/CommandCode.h"
 #include "comlib/Communication.h"
@@ -32,12 +33,31 @@ constexpr int longestIntegrationTime = 1600;
 constexpr int verificationToleranceMm = 40;
 constexpr int flashBlockSize = 4;
 const QString recordDirectory = QStringLiteral("CalibrationData");
+constexpr int preheatSeconds = 10;
+constexpr int preheatIntegrationTime = 1600;
+constexpr int longPreheatSeconds = 300;
+constexpr int range20MHzPreheatSeconds = 120;
+constexpr int searchStartTime = 10;
+constexpr int imagerTargetAmplitude = 1000;
+constexpr int rangeTargetAmplitude = 35000;
+constexpr uint16_t imagerPixels = 8;
+constexpr uint16_t rangePixels = 1;
+constexpr uint16_t dcsSamples = 4;
+constexpr uint16_t steps10MHz = 50;
+constexpr uint16_t steps20MHz = 26;
+constexpr unsigned int modulation10MHz = 0;
+constexpr unsigned int modulation20MHz = 1;
+constexpr uint8_t sensorRegister = 11;
 
 }
 
 ControllerCalibration::ControllerCalibration(ApplicationContext* context, QObject* parent)
-    : QObject(parent), device(&context->device), settings(&context->settings),
-      clock(std::make_unique<CalibrationClock>())
+    : ControllerCalibration(&context->settings, &context->device, parent)
+{
+}
+
+ControllerCalibration::ControllerCalibration(Settings* settings, ComLib::Communication* device, QObject* parent)
+    : QObject(parent), device(device), settings(settings), clock(std::make_unique<CalibrationClock>())
 {
 }
 
@@ -49,6 +69,273 @@ ControllerCalibration::~ControllerCalibration()
 void ControllerCalibration::setClock(std::unique_ptr<CalibrationClock> calibrationClock)
 {
     clock = std::move(calibrationClock);
+}
+
+void ControllerCalibration::setToolLimits(const StLinkTool::Limits& limits)
+{
+    toolLimits = limits;
+}
+
+bool ControllerCalibration::calibrateFrame(bool preheat, int frames, bool temperatureCheck, int referenceMm)
+{
+    frames = framesForRun(frames);
+    initCalibration(dcsSamples, imagerPixels, imagerPixels, uint16_t(frames), steps10MHz, steps20MHz,
+                    ComLib::DEVICE_TYPE_FRAME);
+    device->writeRegister(sensorRegister, 5, 0);
+    if (!this->preheat(preheatSeconds, preheatIntegrationTime))
+        return false;
+
+    int targetAmplitude = imagerTargetAmplitude;
+    const int time = searchIntegrationTime(targetAmplitude, int(modulation20MHz), searchStartTime);
+    if (readFailed ||
+        !integrationTimeFits(time, settings->intTimeFrameMin(), settings->intTimeFrameMax(),
+                             "Integration time %d too low, please check housing",
+                             "Integration time %d too low, please check housing"))
+        return false;
+    // A cancelled or failed step leaves no spread to judge.
+    if (measureDllSweep(sweep20, 1, frames, false) == 0)
+        return false;
+    amplitudeDiff = pixelFieldAmplitudeSpread();
+    if (amplitudeDiff > settings->ampDiffFrameMax()) {
+        emit print(QStringLiteral("Quadra740 amplitude difference over pixelfield too big, please check device"));
+        return false;
+    }
+    if (preheat && !this->preheat(longPreheatSeconds, time))
+        return false;
+
+    emit print(QStringLiteral("# Start 20Mhz measurement"));
+    if (!measureSweep(sweep20, steps20MHz, frames, temperatureCheck))
+        return false;
+    emit print(QStringLiteral("\n# 20Mhz measurement finished"));
+    leaveCalibrationMode(1);
+
+    DllErrorComputation twenty(sweep20, dllError20,
+                               DllErrorComputation::setupFor(deviceType, true, rows, cols, frames, steps20));
+    const DllErrorComputation::Outcome outcome = DllErrorComputation::computeImager(twenty);
+    if (!reportDllError(outcome, twenty.measuredDllStep(), 0.0))
+        return false;
+
+    uint8_t yearSince2000 = 0;
+    uint8_t isoWeek = 0;
+    if (!createFileName(yearSince2000, isoWeek, ComLib::DEVICE_TYPE_FRAME))
+        return false;
+    settings->setCalibrationOffset(0);
+    const CalibrationImage::Block block{twenty.offset(),  int16_t(settings->calibrationOffset()),
+                                        twenty.dllStep(), meanTemperature(sweep20, steps20),
+                                        &dllError20,      steps20};
+    std::vector<uint8_t> image = CalibrationImage::imager(yearSince2000, isoWeek, block);
+    if (!writeCalibrationToFlash(image))
+        return false;
+
+    // Out of calibration mode the module applies the image just written.
+    if (!measureSweep(fineOffset20, 1, frames, temperatureCheck))
+        return false;
+    CalibrationImage::setFineOffset(
+        image, CalibrationImage::fineOffset20At,
+        CalibrationImage::imagerFineOffset(referenceMm, meanDistanceAtStepZero(fineOffset20)));
+    if (!writeCalibrationToFlash(image))
+        return false;
+
+    if (!verifyCalibration(referenceMm, time, int(modulation20MHz)))
+        return false;
+    if (!writeJsonFile(0, 0, targetAmplitude, time, 0, int(twenty.dllStep()), image, ComLib::DEVICE_TYPE_FRAME))
+        return false;
+    emit print(QStringLiteral("Calibration finished"));
+    return true;
+}
+
+bool ControllerCalibration::calibrateRange(bool preheat, int frames, bool temperatureCheck, int referenceMm)
+{
+    frames = framesForRun(frames);
+    emit print(QStringLiteral("# Starting calibration"));
+    initCalibration(dcsSamples, rangePixels, rangePixels, uint16_t(frames), steps10MHz, steps20MHz,
+                    ComLib::DEVICE_TYPE_RANGE);
+    if (!this->preheat(preheatSeconds, preheatIntegrationTime))
+        return false;
+
+    device->setModulationFrequency(modulation10MHz);
+    int target10 = rangeTargetAmplitude;
+    const int time10 = searchIntegrationTime(target10, int(modulation10MHz), searchStartTime);
+    if (readFailed ||
+        !integrationTimeFits(time10, settings->intTimeRangeMin(), settings->intTimeRange10MHzMax(),
+                             "Integration time intTime10 %d too low, please check housing",
+                             "Integration time intTime10 %d too high, please check housing"))
+        return false;
+    if (preheat && !this->preheat(longPreheatSeconds, time10))
+        return false;
+    emit print(QString::asprintf("# Start 10Mhz measurement dll_steps: %d", steps10));
+    if (!measureSweep(sweep10, uint8_t(steps10), frames, temperatureCheck))
+        return false;
+    emit print(QStringLiteral("# 10Mhz measurement finished"));
+
+    device->setModulationFrequency(modulation20MHz);
+    int target20 = rangeTargetAmplitude;
+    const int time20 = searchIntegrationTime(target20, int(modulation20MHz), searchStartTime);
+    if (readFailed ||
+        !integrationTimeFits(time20, settings->intTimeRangeMin(), settings->intTimeRange20MHzMax(),
+                             "Integration time intTime20 %d too low, please check housing",
+                             "Integration time intTime20 %d too high, please check housing"))
+        return false;
+    // A cancel here stops the next sweep; a module that stopped answering ends the run now.
+    if (preheat && !this->preheat(range20MHzPreheatSeconds, time20) && readFailed)
+        return false;
+    emit print(QString::asprintf("# Start 20Mhz measurement dll_steps: %d", steps20));
+    if (!measureSweep(sweep20, uint8_t(steps20), frames, temperatureCheck))
+        return false;
+    emit print(QStringLiteral("# 20Mhz measurement finished"));
+    leaveCalibrationMode(0);
+
+    DllErrorComputation ten(sweep10, dllError10,
+                            DllErrorComputation::setupFor(deviceType, false, rows, cols, frames, steps10));
+    DllErrorComputation twenty(sweep20, dllError20,
+                               DllErrorComputation::setupFor(deviceType, true, rows, cols, frames, steps20));
+    const DllErrorComputation::Outcome outcome = DllErrorComputation::computeRange(ten, twenty);
+    if (!reportDllError(outcome, twenty.measuredDllStep(), ten.measuredDllStep()))
+        return false;
+
+    uint8_t yearSince2000 = 0;
+    uint8_t isoWeek = 0;
+    if (!createFileName(yearSince2000, isoWeek, ComLib::DEVICE_TYPE_RANGE))
+        return false;
+    const CalibrationImage::Block block20{twenty.offset(), 0,      twenty.dllStep(), meanTemperature(sweep20, steps20),
+                                          &dllError20,     steps20};
+    const CalibrationImage::Block block10{ten.offset(), 0,      ten.dllStep(), meanTemperature(sweep10, steps10),
+                                          &dllError10,  steps10};
+    std::vector<uint8_t> image = CalibrationImage::range(yearSince2000, isoWeek, block20, block10);
+    if (!writeCalibrationToFlash(image))
+        return false;
+
+    // 20 MHz and its time are still set from the sweep.
+    emit print(QStringLiteral("n# Repeat 20Mhz measurement for fine offset"));
+    if (!measureSweep(fineOffset20, 1, frames, false))
+        return false;
+    device->setModulationFrequency(modulation10MHz);
+    device->setIntegrationTime3d(0, uint16_t(time10));
+    emit print(QStringLiteral("n# Repeat 10Mhz measurement for fine offset"));
+    if (!measureSweep(fineOffset10, 1, frames, false))
+        return false;
+    CalibrationImage::setFineOffset(
+        image, CalibrationImage::fineOffset20At,
+        CalibrationImage::rangeFineOffset(referenceMm, meanDistanceAtStepZero(fineOffset20)));
+    CalibrationImage::setFineOffset(
+        image, CalibrationImage::fineOffset10At,
+        CalibrationImage::rangeFineOffset(referenceMm, meanDistanceAtStepZero(fineOffset10)));
+    if (!writeCalibrationToFlash(image))
+        return false;
+
+    if (!verifyCalibration(referenceMm, time20, int(modulation20MHz)) ||
+        !verifyCalibration(referenceMm, time10, int(modulation10MHz)))
+        return false;
+    if (!writeJsonFile(target10, time10, target20, time20, int(ten.dllStep()), int(twenty.dllStep()), image,
+                       ComLib::DEVICE_TYPE_RANGE))
+        return false;
+    emit print(QStringLiteral("Calibration finished"));
+    return true;
+}
+
+// The datasets hold 1 to 150 frames a DLL step; the console may have stored any number.
+int ControllerCalibration::framesForRun(int frameCount)
+{
+    const int limited = std::clamp(frameCount, 1, maximumFrames);
+    if (limited != frameCount)
+        emit print(QString::asprintf("%d frames a DLL step are not possible, %d are measured", frameCount, limited));
+    return limited;
+}
+
+bool ControllerCalibration::integrationTimeFits(int time, int lowest, int highest, const char* lowLine,
+                                                const char* highLine)
+{
+    if (time < lowest)
+        emit print(QString::asprintf(lowLine, time));
+    else if (time > highest)
+        emit print(QString::asprintf(highLine, time));
+    return time >= lowest && time <= highest;
+}
+
+bool ControllerCalibration::measureSweep(MeasurementDataset& ds, uint8_t steps, int frameCount, bool temperatureCheck)
+{
+    if (measureDllSweepTempControlled(ds, steps, frameCount, temperatureCheck))
+        return true;
+    emit print(QStringLiteral("Calibration breaked!!!"));
+    return false;
+}
+
+void ControllerCalibration::leaveCalibrationMode(uint8_t registerValue)
+{
+    setCalibrationMode(false);
+    device->setDllStep(0);
+    device->writeRegister(sensorRegister, 4, registerValue);
+}
+
+// The DLL steps are the measured ones, before their slope correction.
+bool ControllerCalibration::reportDllError(DllErrorComputation::Outcome outcome, double dllStep20, double dllStep10)
+{
+    const bool range = deviceType == ComLib::DEVICE_TYPE_RANGE;
+    switch (outcome) {
+    case DllErrorComputation::Outcome::Done: return true;
+    case DllErrorComputation::Outcome::Step20Outside:
+        emit print(QString::asprintf(range ? "Error 20MHz dllStep exceeds specifications. dllStep = %2.2f"
+                                           : "Error dllStep exceeds specifications dllStepCalculated20 = %2.2f",
+                                     dllStep20));
+        return false;
+    case DllErrorComputation::Outcome::Step10Outside:
+        emit print(QString::asprintf("Error 10MHz dllStep exceeds specifications. dllStep = %2.2f", dllStep10));
+        return false;
+    case DllErrorComputation::Outcome::DoesNotFit:
+        emit print(QStringLiteral("Calibration does not fit into flash"));
+        return false;
+    }
+    return false;
+}
+
+// Largest minus smallest of the pixels' mean amplitudes at step 0.
+double ControllerCalibration::pixelFieldAmplitudeSpread() const
+{
+    double largest = 0.0;
+    double smallest = 1000000.0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            double sum = 0.0;
+            for (int f = 0; f < frames; ++f)
+                sum += sweep20.amplitude(r, c, f, 0);
+            largest = std::max(largest, sum / frames);
+            smallest = std::min(smallest, sum / frames);
+        }
+    return largest - smallest;
+}
+
+double ControllerCalibration::meanTemperature(const MeasurementDataset& ds, int steps) const
+{
+    double sum = 0.0;
+    for (int f = 0; f < frames; ++f)
+        for (int s = 0; s < steps; ++s)
+            sum += ds.temperature(f, s);
+    return sum / (frames * steps);
+}
+
+double ControllerCalibration::meanDistanceAtStepZero(const MeasurementDataset& ds) const
+{
+    double sum = 0.0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            for (int f = 0; f < frames; ++f)
+                sum += ds.distance(r, c, f, 0);
+    return sum / (rows * cols * frames);
+}
+
+// Only a tool that ends with status 0 within its time has loaded the bootloader; its output goes to
+// the debug log.
+bool ControllerCalibration::loadBootloader()
+{
+    const StLinkTool::Result result = StLinkTool::run(StLinkTool::loadArguments(settings->bootloaderPath()), toolLimits,
+                                                      this, [](const QByteArray& output) { qDebug() << output; });
+    if (result.outcome == StLinkTool::Outcome::NotStarted)
+        showModalMessage(1, QStringLiteral("Cannot start bootloading process!!!"), QStringLiteral("Failed"));
+    else if (result.outcome == StLinkTool::Outcome::TimedOut)
+        showModalMessage(1, QStringLiteral("Starting bootloader timeout .. "), QStringLiteral("Failed"));
+    else if (result.outcome == StLinkTool::Outcome::Succeeded)
+        emit print(QStringLiteral("Bootloader is loaded successfully"));
+    return result.outcome == StLinkTool::Outcome::Succeeded;
 }
 
 const DllErrorTable& ControllerCalibration::getDllError(bool twentyMHz) const
