@@ -1,9 +1,15 @@
 #include "ApplicationContext.h"
+#include "CalibrationConsole.h"
 #include "DialogConnect.h"
+#include "InfoDRNUCurve.h"
 #include "LinkTestSupport.h"
 #include "ModalWatcher.h"
 #include "ModuleFixture.h"
 #include "Resources.h"
+#include "SteppingClock.h"
+#include "WidgetCalibration.h"
+#include "WidgetCommands.h"
+#include "WidgetSaveLoad.h"
 #include "WidgetView.h"
 #include "WindowMain.h"
 #include "WireLog.h"
@@ -14,6 +20,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
@@ -22,6 +29,8 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <qwt_plot.h>
 
 #include <functional>
 #include <memory>
@@ -72,13 +81,27 @@ struct MainRig
             prepare(lastPath());
         dialog = std::make_unique<DialogConnect>(&context, nullptr);
         opened = dialog->findDevices() == 1;
+        const QWidgetList before = QApplication::topLevelWidgets();
         window = std::make_unique<WindowMain>(&context, cmd, calibration, false, nullptr);
         window->show();
+        // Earlier main windows leave their save/load windows behind.
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == "save/load" && !before.contains(widget))
+                saveLoad = qobject_cast<WidgetSaveLoad*>(widget);
     }
 
     QString lastPath() const { return fixture.tempPath() + "/Kestrova_TM5570_frame_settings_last.xml"; }
     QStringList wire() { return describeCommands(fixture.module()); }
     QAction* action(const char* name) const { return window->findChild<QAction*>(name); }
+    QWidget* currentPage() const { return window->findChild<QStackedWidget*>("stackedView")->currentWidget(); }
+    WidgetCalibration* calibrationPage() const { return window->findChild<WidgetCalibration*>("calibration"); }
+    // A command line of the console, carried out as the user's Return does.
+    void enterCommand(const QString& text) const
+    {
+        window->findChild<QLineEdit*>("leCommand")->setText(text);
+        window->findChild<QToolButton*>("pbExecuteCommand")->click();
+    }
+    bool saveLoadShown() const { return saveLoad && saveLoad->isVisible(); }
     QToolButton* startButton() const { return window->findChild<QToolButton*>("pbGetVideo"); }
     int count(const QString& command) { return wire().count(command); }
 
@@ -86,6 +109,7 @@ struct MainRig
     ApplicationContext context;
     std::unique_ptr<DialogConnect> dialog;
     std::unique_ptr<WindowMain> window;
+    WidgetSaveLoad* saveLoad = nullptr;
     bool opened = false;
 };
 
@@ -123,6 +147,12 @@ private slots:
     void oversizedGeometryFitsTheScreen();
     void valuesFromTheFileAreBounded();
     void closeDuringBlockingCommand();
+    void pagesAndTheirActions();
+    void consoleKeywordsShowAndHideCalibration_data();
+    void consoleKeywordsShowAndHideCalibration();
+    void saveLoadStopsAcquisitionFirst();
+    void calibrationStopsAcquisitionFirst();
+    void productGoesToTheCalibrationPage();
     void destructionDebugLines();
     void styleSheetImagesAreResources();
 };
@@ -156,7 +186,7 @@ void TestWindowMain::startupWireAndWindow()
     QCOMPARE(rig.window->windowTitle(), QString("Kestrova TOF"));
     QCOMPARE(rig.window->contextMenuPolicy(), Qt::NoContextMenu);
     auto* stack = rig.window->findChild<QStackedWidget*>("stackedView");
-    QCOMPARE(stack->count(), 1);
+    QCOMPARE(stack->count(), 3);
     QCOMPARE(stack->currentWidget()->objectName(), QString("view"));
     QVERIFY(qobject_cast<WidgetView*>(stack->currentWidget()));
     QVERIFY(rig.window->findChild<QWidget*>("wStatus")->isHidden());
@@ -446,6 +476,148 @@ void TestWindowMain::closeDuringBlockingCommand()
     QCOMPARE(errors.count(), 0);
 }
 
+// The console is page 1 and the calibration page page 2, whatever the flags; the save/load window is a
+// window of its own.
+void TestWindowMain::pagesAndTheirActions()
+{
+    MainRig rig(QByteArray(), true, true);
+    QVERIFY(rig.opened);
+    auto* stack = rig.window->findChild<QStackedWidget*>("stackedView");
+    QVERIFY(qobject_cast<WidgetCommands*>(stack->widget(1)));
+    QCOMPARE(stack->widget(1)->objectName(), QString("commands"));
+    QVERIFY(qobject_cast<WidgetCalibration*>(stack->widget(2)));
+    QCOMPARE(stack->widget(2)->objectName(), QString("calibration"));
+    rig.action("actionCommand")->trigger();
+    QCOMPARE(rig.currentPage()->objectName(), QString("commands"));
+    rig.action("actionCalibration")->trigger();
+    QCOMPARE(rig.currentPage()->objectName(), QString("calibration"));
+    rig.action("actionView")->trigger();
+    QCOMPARE(rig.currentPage()->objectName(), QString("view"));
+    QVERIFY(rig.saveLoad);
+    QVERIFY(!rig.saveLoadShown());
+    rig.action("actionSaveLoad")->trigger();
+    QVERIFY(rig.saveLoadShown());
+    QVERIFY(rig.saveLoad->isWindow());
+    QVERIFY(!rig.saveLoad->parent());
+    QCOMPARE(rig.currentPage()->objectName(), QString("view"));
+    rig.window->close();
+}
+
+void TestWindowMain::consoleKeywordsShowAndHideCalibration_data()
+{
+    QTest::addColumn<bool>("calibration");
+    QTest::newRow("cmd") << false;
+    QTest::newRow("cmd calibration") << true;
+}
+
+void TestWindowMain::consoleKeywordsShowAndHideCalibration()
+{
+    QFETCH(bool, calibration);
+    MainRig rig(QByteArray(), true, calibration);
+    QVERIFY(rig.opened);
+    QVERIFY(rig.action("actionCommand")->isVisible());
+    QCOMPARE(rig.action("actionCalibration")->isVisible(), calibration);
+    rig.action("actionCommand")->trigger();
+    rig.enterCommand(calibration ? "calibration off" : "calibration on");
+    QCOMPARE(rig.action("actionCalibration")->isVisible(), !calibration);
+    rig.enterCommand(calibration ? "calibration on" : "calibration off");
+    QCOMPARE(rig.action("actionCalibration")->isVisible(), calibration);
+    QCOMPARE(rig.window->findChild<QLineEdit*>("leResponse")->text(), QString(calibration ? "on" : "off"));
+}
+
+// Runs an action when the watched widget is shown.
+class ShowWatch : public QObject
+{
+public:
+    ShowWatch(QWidget* widget, std::function<void()> action) : action(std::move(action))
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            action();
+        return false;
+    }
+
+private:
+    std::function<void()> action;
+};
+
+void TestWindowMain::saveLoadStopsAcquisitionFirst()
+{
+    MainRig rig;
+    QVERIFY(rig.opened);
+    rig.startButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.count("28") >= 2, 10000);
+    QVERIFY(rig.saveLoad);
+    QStringList whenShown;
+    ShowWatch watch(rig.saveLoad, [&] {
+        whenShown << (rig.context.settings.isRunning() ? "running" : "stopped") << rig.startButton()->text();
+    });
+    rig.window->move(40, 50);
+    rig.action("actionSaveLoad")->trigger();
+    QCOMPARE(whenShown, (QStringList{"stopped", "Start"}));
+    QVERIFY(rig.saveLoadShown());
+    QCOMPARE(rig.context.settings.windows.mainWindow.x, 40);
+    rig.window->close();
+}
+
+// The page's first console line comes when the live loop has already stopped; the run here ends at
+// the integration-time limit.
+void TestWindowMain::calibrationStopsAcquisitionFirst()
+{
+    MainRig rig(QByteArray(), true, true);
+    QVERIFY(rig.opened);
+    WidgetCalibration* page = rig.calibrationPage();
+    page->calibrationController().setClock(std::make_unique<SteppingClock>(1000));
+    rig.context.settings.setIntTimeFrameMin(1600);
+    CalibrationConsole console(page->calibrationController());
+    bool runningAtConnect = true;
+    console.onLine("Connect device", [&] { runningAtConnect = rig.context.settings.isRunning(); });
+    rig.startButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.count("28") >= 2, 10000);
+    rig.action("actionCalibration")->trigger();
+
+    page->findChild<QToolButton*>("pbCalibration")->click();
+    QVERIFY(!runningAtConnect);
+    QVERIFY(console.printed.last().startsWith("Integration time "));
+    QVERIFY(console.printed.last().endsWith(" too low, please check housing"));
+    QCOMPARE(rig.startButton()->text(), QString("Start"));
+    QVERIFY(!rig.context.settings.isRunning());
+    rig.window->close();
+}
+
+// The page learns the product at every firmware version update: the imager's Show Curve draws a curve
+// for each of its 64 pixels, the range product's only its 20 MHz curve of the tables read back here.
+void TestWindowMain::productGoesToTheCalibrationPage()
+{
+    MainRig rig(QByteArray(), true, true);
+    QVERIFY(rig.opened);
+    WidgetCalibration* page = rig.calibrationPage();
+    rig.fixture.module().setCalibrationImage(QByteArray(1676, 3));
+    QVERIFY(page->calibrationController().readCalibrationFromDevice(ComLib::DEVICE_TYPE_FRAME));
+    const auto drawnCurves = [page] {
+        page->findChild<QToolButton*>("tbShowDRNUCurve")->click();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* curves = qobject_cast<InfoDRNUCurve*>(window))
+                if (curves->isVisible()) {
+                    const int drawn = curves->findChild<QwtPlot*>()->itemList(QwtPlotItem::Rtti_PlotCurve).size();
+                    curves->close();
+                    return drawn;
+                }
+        return -1;
+    };
+    Settings& settings = rig.context.settings;
+    settings.setModuleIndex(0);
+    settings.setFirmwareVersion(3, 12, 0);
+    QCOMPARE(drawnCurves(), 1);
+    settings.setModuleIndex(1);
+    settings.setFirmwareVersion(3, 12, 0);
+    QCOMPARE(drawnCurves(), 64);
+    rig.window->close();
+}
+
 void TestWindowMain::destructionDebugLines()
 {
     DebugLog log;
@@ -458,7 +630,16 @@ void TestWindowMain::destructionDebugLines()
     const int destroying = lines.indexOf("WindowMain destroying");
     QVERIFY(destroying >= 0);
     QVERIFY(lines.indexOf("-----WidgetView destroying", destroying) > destroying);
-    QVERIFY(lines.indexOf("WindowMain destroyed", destroying) > lines.indexOf("-----WidgetView destroyed"));
+    // The console and the calibration page go right after the live page; the save/load window stays.
+    const QStringList order{"-----WidgetView destroyed",        "-----WidgetCommands destroying",
+                            "-----WidgetCommands destroyed",    "-----WidgetCalibration destroying",
+                            "-----WidgetCalibration destroyed", "WindowMain destroyed"};
+    int previous = destroying;
+    for (const QString& line : order) {
+        QVERIFY2(lines.indexOf(line, previous) > previous, qPrintable(line));
+        previous = lines.indexOf(line, previous);
+    }
+    QVERIFY(!lines.contains("-----WidgetSaveLoad destroying"));
     QVERIFY(lines.indexOf("-----DialogConnect destroyed") > lines.indexOf("WindowMain destroyed"));
     QVERIFY(lines.indexOf("***ApplicationContext destroyed") > lines.indexOf("-----DialogConnect destroyed"));
 }

@@ -9,6 +9,9 @@
 
 class ApplicationContext;
 class Settings;
+class WidgetCalibration;
+class WidgetCommands;
+class WidgetSaveLoad;
 class WidgetView;
 namespace ComLib {
 class Communication;
@@ -17,9 +20,10 @@ namespace Ui {
 class WindowMain;
 }
 
-// The one main window: a left tool bar and the page stack with the live page as page 0. It switches
-// the sensor on and identifies the module when built, and saves the configuration and switches the
-// sensor off when closed.
+// The one main window: a left tool bar and the page stack with the live page as page 0, the command
+// console as page 1 and the calibration page as page 2, and the save/load window. It switches the sensor
+// on and identifies the module when built, and saves the configuration and switches the sensor off when
+// closed.
 class WindowMain : public QMainWindow
 {
     Q_OBJECT
@@ -67,6 +71,9 @@ private:
     SettingsManager manager;
     DeviceManager deviceManager;
     WidgetView* pageView = nullptr;
+    WidgetCommands* pageCommands = nullptr;
+    WidgetSaveLoad* windowSaveLoad = nullptr;
+    WidgetCalibration* pageCalibration = nullptr;
 };
 
 #endif

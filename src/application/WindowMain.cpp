@@ -2,6 +2,9 @@
 
 #include "ApplicationContext.h"
 #include "TemporaryDirectory.h"
+#include "WidgetCalibration.h"
+#include "WidgetCommands.h"
+#include "WidgetSaveLoad.h"
 #include "WidgetView.h"
 #include "WindowPlacement.h"
 #include "comlib/DeviceType.h"
@@ -37,6 +40,13 @@ WindowMain::WindowMain(ApplicationContext* context, bool cmd, bool calibration, 
     pageView = new WidgetView(context, nullptr);
     pageView->setObjectName("view");
     ui->stackedView->addWidget(pageView);
+    pageCommands = new WidgetCommands(context, nullptr);
+    pageCommands->setObjectName("commands");
+    ui->stackedView->addWidget(pageCommands);
+    // The calibration page holds about 96 MB of measurements.
+    pageCalibration = new WidgetCalibration(context, bootloader, nullptr);
+    pageCalibration->setObjectName("calibration");
+    ui->stackedView->addWidget(pageCalibration);
 
     ui->actionCommand->setVisible(cmd);
     ui->actionCalibration->setVisible(calibration);
@@ -44,6 +54,8 @@ WindowMain::WindowMain(ApplicationContext* context, bool cmd, bool calibration, 
     ui->actionSaveLoad->setVisible(false);
     ui->actionLog->setVisible(false);
     ui->actionSystemInfo->setVisible(false);
+    windowSaveLoad = new WidgetSaveLoad(context, &manager, nullptr);
+    windowSaveLoad->setObjectName("save/load");
 
     connect(pageView, &WidgetView::changeModuleMode, this, &WindowMain::changeModuleMode);
     connect(this, &WindowMain::showLogDialog, pageView, &WidgetView::showLogDialog);
@@ -51,6 +63,9 @@ WindowMain::WindowMain(ApplicationContext* context, bool cmd, bool calibration, 
     connect(settings, &Settings::configLoaded, this, &WindowMain::configLoaded);
     connect(settings, &Settings::updateProduct, this, &WindowMain::updateProduct);
     connect(this, &WindowMain::showSystemInfo, pageView, &WidgetView::showSystemInfo);
+    connect(pageCommands, qOverload<bool>(&WidgetCommands::enableCalibration), ui->actionCalibration,
+            &QAction::setVisible);
+    connect(pageCalibration, &WidgetCalibration::stopVideo, pageView, &WidgetView::stopVideo);
 
     updateProduct();
     changeModuleMode(settings->isDeveloper());
@@ -60,6 +75,8 @@ WindowMain::~WindowMain()
 {
     qDebug() << "WindowMain destroying";
     delete pageView;
+    delete pageCommands;
+    delete pageCalibration;
     delete ui;
     qDebug() << "WindowMain destroyed";
 }
@@ -156,11 +173,11 @@ void WindowMain::on_actionLog_triggered()
     emit showLogDialog(true);
 }
 
-// The save/load window is shown here once it exists.
 void WindowMain::on_actionSaveLoad_triggered()
 {
     emit showLoadSaveDialog();
     WindowPlacement::store(*this, settings->windows.mainWindow);
+    windowSaveLoad->show();
 }
 
 void WindowMain::on_actionSystemInfo_toggled(bool arg1)
@@ -169,10 +186,15 @@ void WindowMain::on_actionSystemInfo_toggled(bool arg1)
     emit showSystemInfo(arg1);
 }
 
-// The calibration page receives the product here once it exists.
 void WindowMain::updateProduct()
 {
     emit showSystemInfo(settings->isSystemInfoShown());
+    if (settings->moduleIndex() == 0)
+        pageCalibration->setDeviceType(ComLib::DEVICE_TYPE_RANGE, settings->modulation.frequencyIndex() != 0 ? 1 : 0);
+    else if (settings->moduleIndex() == 1)
+        pageCalibration->setDeviceType(ComLib::DEVICE_TYPE_FRAME, 1);
+    else
+        pageCalibration->setDeviceType(ComLib::DEVICE_TYPE_UNKNOWN, 1);
 }
 
 void WindowMain::closeEvent(QCloseEvent* event)
