@@ -3,8 +3,12 @@
 #include "WireLog.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -18,6 +22,8 @@
 #include <X11/Xutil.h>
 
 namespace {
+
+constexpr int driverAnswerMs = 10000;
 
 Display* xDisplay(void* display)
 {
@@ -42,6 +48,8 @@ ProgramHarness::ProgramHarness() : display(XOpenDisplay(nullptr))
     // Into a file, not a pipe: a pipe nobody drains would stall the program's debug output.
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.setStandardOutputFile(dir.filePath("program.log"));
+    QDir(dir.path()).mkpath("work");
+    program.setWorkingDirectory(workingDirectory());
 }
 
 ProgramHarness::~ProgramHarness()
@@ -66,11 +74,12 @@ QString ProgramHarness::buildDir()
     return QCoreApplication::applicationDirPath() + "/..";
 }
 
-bool ProgramHarness::startModule(const QString& product, int baud)
+bool ProgramHarness::startModule(const QString& product, int baud, const QStringList& options)
 {
     module.start(buildDir() + "/simulator/kestrova-simulator",
-                 {"--product", product, "--link", dir.filePath("module"), "--log", dir.filePath("log"), "--baud",
-                  QString::number(baud)});
+                 QStringList{"--product", product, "--link", dir.filePath("module"), "--log", dir.filePath("log"),
+                             "--baud", QString::number(baud)} +
+                     options);
     // It prints its port once it serves.
     moduleStarted =
         module.waitForStarted(10000) && module.waitForReadyRead(10000) && QFile::exists(dir.filePath("module"));
@@ -84,11 +93,20 @@ void ProgramHarness::writeLastConfiguration(const QByteArray& xml)
     file.write(xml);
 }
 
+void ProgramHarness::useDriver()
+{
+    driven = true;
+}
+
 bool ProgramHarness::startProgram(const QStringList& arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("KESTROVA_PORTS", moduleStarted ? dir.filePath("module") : QString());
     environment.insert("TMPDIR", dir.path());
+    if (driven) {
+        environment.insert("QT_PLUGIN_PATH", buildDir() + "/tests/plugins");
+        environment.insert("QT_QPA_GENERIC_PLUGINS", "kestrovadriver:" + dir.filePath("driver"));
+    }
     program.setProcessEnvironment(environment);
     program.start(buildDir() + "/Kestrova", arguments);
     return program.waitForStarted(10000);
@@ -128,6 +146,58 @@ double ProgramHarness::programCpuSeconds() const
 QString ProgramHarness::tempPath() const
 {
     return dir.path();
+}
+
+QString ProgramHarness::workingDirectory() const
+{
+    return dir.filePath("work");
+}
+
+bool ProgramHarness::drive(const QString& operation, const QString& window, const QString& name, const QString& text)
+{
+    return request(operation, window, name, text, nullptr);
+}
+
+QString ProgramHarness::query(const QString& operation, const QString& window, const QString& name)
+{
+    QString value;
+    request(operation, window, name, QString(), &value);
+    return value;
+}
+
+// The program opens the driver's socket while it starts: the first request waits for it.
+bool ProgramHarness::request(const QString& operation, const QString& window, const QString& name, const QString& text,
+                             QString* value)
+{
+    if (!driver) {
+        driver = std::make_unique<QLocalSocket>();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        do {
+            driver->connectToServer(dir.filePath("driver"));
+            if (driver->waitForConnected(200))
+                break;
+            QThread::msleep(50);
+        } while (elapsed.elapsed() < driverAnswerMs && program.state() == QProcess::Running);
+    }
+    if (driver->state() != QLocalSocket::ConnectedState) {
+        driver.reset();
+        return false;
+    }
+    const QJsonObject message{{"op", operation}, {"window", window}, {"name", name}, {"text", text}};
+    driver->write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
+    driver->flush();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!driver->canReadLine() && elapsed.elapsed() < driverAnswerMs &&
+           driver->state() == QLocalSocket::ConnectedState)
+        driver->waitForReadyRead(100);
+    if (!driver->canReadLine())
+        return false;
+    const QJsonObject answer = QJsonDocument::fromJson(driver->readLine()).object();
+    if (value)
+        *value = answer["value"].toString();
+    return answer["ok"].toBool();
 }
 
 QString ProgramHarness::lastConfigurationPath() const

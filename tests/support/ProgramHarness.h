@@ -10,9 +10,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
+class QLocalSocket;
+
 // Runs the real program against the simulator executable under the current X display and drives it
 // from outside, as a user would: it finds its windows by title, clicks a button found by its colour
-// and closes windows through the window manager's protocol.
+// and closes windows through the window manager's protocol. With the driver the program loads the
+// test plugin that carries out requests by the object names of its widgets. The program works in its
+// own directory, "work", with "../firmware" beside it.
 class ProgramHarness
 {
 public:
@@ -26,10 +32,18 @@ public:
     // The build folder: KESTROVA_BUILD_DIR, else the folder above this program's own.
     static QString buildDir();
 
-    bool startModule(const QString& product = "imager", int baud = 0);
+    // Further options of the simulator follow its product, link, log and pace.
+    bool startModule(const QString& product = "imager", int baud = 0, const QStringList& options = QStringList());
     void writeLastConfiguration(const QByteArray& xml);
+    // Before startProgram.
+    void useDriver();
     // Without a module the program sees no port at all.
     bool startProgram(const QStringList& arguments = QStringList());
+    // A request to the driver ("click", "trigger", "setText", "text", "styleSheet", "enabled", "close",
+    // "chooseFile"; see ProgramDriver), false when the program refused it or did not answer.
+    bool drive(const QString& operation, const QString& window, const QString& name, const QString& text = QString());
+    // The answer's value, empty when there is none.
+    QString query(const QString& operation, const QString& window, const QString& name);
     bool waitForProgramEnd(int timeoutMs);
     int programExitCode() const;
     QProcess::ExitStatus programExitStatus() const;
@@ -38,6 +52,7 @@ public:
     double programCpuSeconds() const;
 
     QString tempPath() const;
+    QString workingDirectory() const;
     QString lastConfigurationPath() const;
     // The commands the module received, decoded as the wire log does ("4A", "40 1", ...).
     QStringList moduleCommands() const;
@@ -57,12 +72,16 @@ private:
     WindowId findWindow(unsigned long parent, const QString& title) const;
     qint64 windowProcess(WindowId window) const;
     QRect paintedArea(WindowId window, const QColor& colour) const;
+    bool request(const QString& operation, const QString& window, const QString& name, const QString& text,
+                 QString* value);
 
     QTemporaryDir dir;
     QProcess module;
     QProcess program;
     void* display = nullptr;
     bool moduleStarted = false;
+    bool driven = false;
+    std::unique_ptr<QLocalSocket> driver;
 };
 
 #endif
