@@ -416,5 +416,5 @@ void TestCalibrationProcedure::rangeFineOffsetsAtTheirFrequencies()
     QVERIFY(between.indexOf("05 0") > between.indexOf("23"));
 }
 
-QTEST_MAIN(TestCalibrationProcedure)
+QTEST_GUILESS_MAIN(TestCalibrationProcedure)
 #include "tst_calibrationprocedure.moc"

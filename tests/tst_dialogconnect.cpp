@@ -12,7 +12,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -199,20 +198,18 @@ void TestDialogConnect::bootloaderTool()
 
 void TestDialogConnect::bootloaderToolMissing()
 {
-    const QByteArray savedPath = qgetenv("PATH");
-    QTemporaryDir emptyDir;
-    qputenv("PATH", emptyDir.path().toLocal8Bit());
+    StandInTool tool;
+    tool.setMode("missing");
     ApplicationContext context;
     context.settings.setBootloaderPath("/tmp/bootloader.hex");
     DialogConnect dialog(&context);
     ModalWatcher watcher;
 
-    const bool loaded = dialog.loadBootloader();
-    qputenv("PATH", savedPath);
-    QVERIFY(!loaded);
+    QVERIFY(!dialog.loadBootloader());
     QCOMPARE(watcher.seen().size(), 1);
     QCOMPARE(watcher.seen().first().title, QString("Failed"));
     QCOMPARE(watcher.seen().first().message, QString("Cannot start bootloading process!!!"));
+    QVERIFY(!tool.wasStarted());
 }
 
 void TestDialogConnect::cancelledFileChoiceEndsSilently()

@@ -20,7 +20,6 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -78,6 +77,21 @@ struct PageRig
     std::unique_ptr<WidgetCalibration> page;
     SteppingClock* clock;
     CalibrationConsole console;
+};
+
+// The page in bootloader mode with the stand-in tool in that mode and no module to connect to.
+struct ToolRig
+{
+    explicit ToolRig(const QString& mode) : rig(Product::Imager, false, true)
+    {
+        rig.fixture.module().stop();
+        tool.setMode(mode);
+        rig.context.settings.setBootloaderPath(tool.imagePath());
+    }
+
+    PageRig rig;
+    StandInTool tool;
+    ModalWatcher watcher;
 };
 
 InfoDRNUCurve* shownCurveWindow()
@@ -336,7 +350,7 @@ void TestWidgetCalibration::bootloaderModeLoadsFirst_data()
     QTest::newRow("crash") << "crash" << QStringList{"Load Bootloader...", "Bootloader is not loaded"} << QStringList();
     QTest::newRow("hangs") << "hang" << QStringList{"Load Bootloader...", "Bootloader is not loaded"}
                            << QStringList{"Starting bootloader timeout .. "};
-    QTest::newRow("missing") << "" << QStringList{"Load Bootloader...", "Bootloader is not loaded"}
+    QTest::newRow("missing") << "missing" << QStringList{"Load Bootloader...", "Bootloader is not loaded"}
                              << QStringList{"Cannot start bootloading process!!!"};
 }
 
@@ -345,25 +359,18 @@ void TestWidgetCalibration::bootloaderModeLoadsFirst()
     QFETCH(QString, mode);
     QFETCH(QStringList, lines);
     QFETCH(QStringList, messages);
-    PageRig rig(Product::Imager, false, true);
-    rig.fixture.module().stop();
-    StandInTool tool;
-    tool.setMode(mode);
-    const QByteArray fullPath = qgetenv("PATH");
-    QTemporaryDir emptyDir;
-    if (mode.isEmpty())
-        qputenv("PATH", emptyDir.path().toLocal8Bit());
-    rig.context.settings.setBootloaderPath(tool.imagePath());
-    ModalWatcher watcher;
+    ToolRig toolRig(mode);
+    PageRig& rig = toolRig.rig;
+    const StandInTool& tool = toolRig.tool;
     rig.pressCalibration();
-    qputenv("PATH", fullPath);
 
     QCOMPARE(rig.consoleLines(), lines);
-    QCOMPARE(watcher.messages(), messages);
-    for (const ModalWatcher::Seen& seen : watcher.seen())
+    QCOMPARE(toolRig.watcher.messages(), messages);
+    for (const ModalWatcher::Seen& seen : toolRig.watcher.seen())
         QCOMPARE(seen.title, QString("Failed"));
-    QCOMPARE(tool.runs().size(), mode.isEmpty() ? 0 : 1);
-    if (!mode.isEmpty())
+    const bool missing = mode == "missing";
+    QCOMPARE(tool.runs().size(), missing ? 0 : 1);
+    if (!missing)
         QCOMPARE(tool.arguments(), (QStringList{"-P", tool.imagePath(), "-V", "-Rst"}));
     QVERIFY(!tool.isRunning());
     QCOMPARE(rig.consoleEdit()->styleSheet(), whiteConsole);
@@ -384,7 +391,7 @@ void TestWidgetCalibration::fullChipErase_data()
     QTest::newRow("hangs") << "hang"
                            << QStringList{"Erase flash memory...", "ST-LINK: connecting",
                                           "Errase flash memory timeout ... "};
-    QTest::newRow("missing") << ""
+    QTest::newRow("missing") << "missing"
                              << QStringList{"Erase flash memory...", "Cannot start erase flash memory process!!!"};
 }
 
@@ -393,28 +400,20 @@ void TestWidgetCalibration::fullChipErase()
 {
     QFETCH(QString, mode);
     QFETCH(QStringList, lines);
-    PageRig rig(Product::Imager, false, true);
-    rig.fixture.module().stop();
-    StandInTool tool;
-    tool.setMode(mode);
-    const QByteArray fullPath = qgetenv("PATH");
-    QTemporaryDir emptyDir;
-    if (mode.isEmpty())
-        qputenv("PATH", emptyDir.path().toLocal8Bit());
-    rig.context.settings.setBootloaderPath(tool.imagePath());
-    ModalWatcher watcher;
+    ToolRig toolRig(mode);
+    PageRig& rig = toolRig.rig;
+    const StandInTool& tool = toolRig.tool;
 
     rig.button("tbErase")->click();
     QCOMPARE(rig.consoleLines(), lines);
     QCOMPARE(rig.consoleEdit()->styleSheet(), whiteConsole);
     rig.page->findChild<QCheckBox*>("cbFullChipErase")->setChecked(true);
     rig.pressCalibration();
-    qputenv("PATH", fullPath);
 
     QCOMPARE(rig.consoleLines().mid(0, lines.size()), lines);
     QCOMPARE(rig.consoleLines().at(lines.size()), QString("Load Bootloader..."));
     const QStringList load{"-P", tool.imagePath(), "-V", "-Rst"};
-    QCOMPARE(tool.runs(), mode.isEmpty() ? QList<QStringList>() : (QList<QStringList>{{"-ME"}, {"-ME"}, load}));
+    QCOMPARE(tool.runs(), mode == "missing" ? QList<QStringList>() : (QList<QStringList>{{"-ME"}, {"-ME"}, load}));
     QVERIFY(!tool.isRunning());
 }
 

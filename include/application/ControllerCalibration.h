@@ -97,6 +97,15 @@ public slots:
 
 private:
     using Request = void (ComLib::Communication::*)();
+    // One frequency of the range product's calibration.
+    struct RangeFrequency
+    {
+        unsigned int modulation;
+        int longestTime;
+        int preheatSeconds; // 0: no preheat
+        bool preheatJudged;
+        uint16_t steps;
+    };
 
     bool awaitAnswer(const char* signal, const char* slot, Request request);
     template <typename Sample>
@@ -106,8 +115,10 @@ private:
     bool fitsDatasets(int frameCount);
     void printRecordNotWritten();
     int framesForRun(int frameCount);
-    bool integrationTimeFits(int time, int lowest, int highest, const char* lowLine, const char* highLine);
+    bool integrationTimeFits(int time, int lowest, int highest, const QString& name, const QString& tooLong);
     bool measureSweep(MeasurementDataset& ds, uint8_t steps, int frameCount, bool temperatureCheck);
+    int measureRangeFrequency(const RangeFrequency& frequency, MeasurementDataset& ds, int& targetAmplitude,
+                              int frameCount, bool temperatureCheck);
     void leaveCalibrationMode(uint8_t registerValue);
     bool reportDllError(DllErrorComputation::Outcome outcome, double dllStep20, double dllStep10);
     double pixelFieldAmplitudeSpread() const;

@@ -33,6 +33,28 @@ constexpr int longestIntegrationTime = 1600;
 constexpr int verificationToleranceMm = 40;
 constexpr int flashBlockSize = 4;
 const QString recordDirectory = QStringLiteral("CalibrationData");
+
+// The largest (from 0) and the smallest (from 1,000,000) of the pixels' means over the frames.
+struct MeanRange
+{
+    double largest = 0.0;
+    double smallest = 1000000.0;
+};
+
+template <typename Value> MeanRange pixelMeansAtStepZero(int rows, int cols, int frames, Value value)
+{
+    MeanRange range;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            double sum = 0.0;
+            for (int f = 0; f < frames; ++f)
+                sum += value(r, c, f);
+            range.largest = std::max(range.largest, sum / frames);
+            range.smallest = std::min(range.smallest, sum / frames);
+        }
+    return range;
+}
+
 constexpr int preheatSeconds = 10;
 constexpr int preheatIntegrationTime = 1600;
 constexpr int longPreheatSeconds = 300;
@@ -87,10 +109,10 @@ bool ControllerCalibration::calibrateFrame(bool preheat, int frames, bool temper
 
     int targetAmplitude = imagerTargetAmplitude;
     const int time = searchIntegrationTime(targetAmplitude, int(modulation20MHz), searchStartTime);
+    // Both limits are told as "too low" here.
     if (readFailed ||
-        !integrationTimeFits(time, settings->intTimeFrameMin(), settings->intTimeFrameMax(),
-                             "Integration time %d too low, please check housing",
-                             "Integration time %d too low, please check housing"))
+        !integrationTimeFits(time, settings->intTimeFrameMin(), settings->intTimeFrameMax(), QString(),
+                             QStringLiteral("too low")))
         return false;
     // A cancelled or failed step leaves no spread to judge.
     if (measureDllSweep(sweep20, 1, frames, false) == 0)
@@ -155,34 +177,19 @@ bool ControllerCalibration::calibrateRange(bool preheat, int frames, bool temper
 
     device->setModulationFrequency(modulation10MHz);
     int target10 = rangeTargetAmplitude;
-    const int time10 = searchIntegrationTime(target10, int(modulation10MHz), searchStartTime);
-    if (readFailed ||
-        !integrationTimeFits(time10, settings->intTimeRangeMin(), settings->intTimeRange10MHzMax(),
-                             "Integration time intTime10 %d too low, please check housing",
-                             "Integration time intTime10 %d too high, please check housing"))
+    const int time10 = measureRangeFrequency(
+        {modulation10MHz, settings->intTimeRange10MHzMax(), preheat ? longPreheatSeconds : 0, true, steps10}, sweep10,
+        target10, frames, temperatureCheck);
+    if (time10 == 0)
         return false;
-    if (preheat && !this->preheat(longPreheatSeconds, time10))
-        return false;
-    emit print(QString::asprintf("# Start 10Mhz measurement dll_steps: %d", steps10));
-    if (!measureSweep(sweep10, uint8_t(steps10), frames, temperatureCheck))
-        return false;
-    emit print(QStringLiteral("# 10Mhz measurement finished"));
-
     device->setModulationFrequency(modulation20MHz);
     int target20 = rangeTargetAmplitude;
-    const int time20 = searchIntegrationTime(target20, int(modulation20MHz), searchStartTime);
-    if (readFailed ||
-        !integrationTimeFits(time20, settings->intTimeRangeMin(), settings->intTimeRange20MHzMax(),
-                             "Integration time intTime20 %d too low, please check housing",
-                             "Integration time intTime20 %d too high, please check housing"))
+    // A cancel in this preheat stops the sweep that follows.
+    const int time20 = measureRangeFrequency(
+        {modulation20MHz, settings->intTimeRange20MHzMax(), preheat ? range20MHzPreheatSeconds : 0, false, steps20},
+        sweep20, target20, frames, temperatureCheck);
+    if (time20 == 0)
         return false;
-    // A cancel here stops the next sweep; a module that stopped answering ends the run now.
-    if (preheat && !this->preheat(range20MHzPreheatSeconds, time20) && readFailed)
-        return false;
-    emit print(QString::asprintf("# Start 20Mhz measurement dll_steps: %d", steps20));
-    if (!measureSweep(sweep20, uint8_t(steps20), frames, temperatureCheck))
-        return false;
-    emit print(QStringLiteral("# 20Mhz measurement finished"));
     leaveCalibrationMode(0);
 
     DllErrorComputation ten(sweep10, dllError10,
@@ -233,6 +240,28 @@ bool ControllerCalibration::calibrateRange(bool preheat, int frames, bool temper
     return true;
 }
 
+// The integration-time search, its limits, the preheat and the DLL sweep of one frequency; 0 when the
+// run ends, else the integration time.
+int ControllerCalibration::measureRangeFrequency(const RangeFrequency& frequency, MeasurementDataset& ds,
+                                                 int& targetAmplitude, int frameCount, bool temperatureCheck)
+{
+    const int mhz = frequency.modulation == modulation10MHz ? 10 : 20;
+    const int time = searchIntegrationTime(targetAmplitude, int(frequency.modulation), searchStartTime);
+    if (readFailed ||
+        !integrationTimeFits(time, settings->intTimeRangeMin(), frequency.longestTime,
+                             QString::asprintf("intTime%d ", mhz), QStringLiteral("too high")))
+        return 0;
+    // A preheat that is not judged still ends the run when the module stopped answering.
+    if (frequency.preheatSeconds > 0 && !preheat(frequency.preheatSeconds, time) &&
+        (frequency.preheatJudged || readFailed))
+        return 0;
+    emit print(QString::asprintf("# Start %dMhz measurement dll_steps: %d", mhz, frequency.steps));
+    if (!measureSweep(ds, uint8_t(frequency.steps), frameCount, temperatureCheck))
+        return 0;
+    emit print(QString::asprintf("# %dMhz measurement finished", mhz));
+    return time;
+}
+
 // The datasets hold 1 to 150 frames a DLL step; the console may have stored any number.
 int ControllerCalibration::framesForRun(int frameCount)
 {
@@ -242,13 +271,15 @@ int ControllerCalibration::framesForRun(int frameCount)
     return limited;
 }
 
-bool ControllerCalibration::integrationTimeFits(int time, int lowest, int highest, const char* lowLine,
-                                                const char* highLine)
+// "Integration time <name><time> too low, please check housing", or with the words for a time above the limit.
+bool ControllerCalibration::integrationTimeFits(int time, int lowest, int highest, const QString& name,
+                                                const QString& tooLong)
 {
+    const QString line = QStringLiteral("Integration time %1%2 %3, please check housing").arg(name).arg(time);
     if (time < lowest)
-        emit print(QString::asprintf(lowLine, time));
+        emit print(line.arg(QStringLiteral("too low")));
     else if (time > highest)
-        emit print(QString::asprintf(highLine, time));
+        emit print(line.arg(tooLong));
     return time >= lowest && time <= highest;
 }
 
@@ -291,17 +322,9 @@ bool ControllerCalibration::reportDllError(DllErrorComputation::Outcome outcome,
 // Largest minus smallest of the pixels' mean amplitudes at step 0.
 double ControllerCalibration::pixelFieldAmplitudeSpread() const
 {
-    double largest = 0.0;
-    double smallest = 1000000.0;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            double sum = 0.0;
-            for (int f = 0; f < frames; ++f)
-                sum += sweep20.amplitude(r, c, f, 0);
-            largest = std::max(largest, sum / frames);
-            smallest = std::min(smallest, sum / frames);
-        }
-    return largest - smallest;
+    const MeanRange means =
+        pixelMeansAtStepZero(rows, cols, frames, [this](int r, int c, int f) { return sweep20.amplitude(r, c, f, 0); });
+    return means.largest - means.smallest;
 }
 
 double ControllerCalibration::meanTemperature(const MeasurementDataset& ds, int steps) const
@@ -641,18 +664,10 @@ bool ControllerCalibration::verifyCalibration(int referenceMm, int integrationTi
     device->setIntegrationTime3d(0, uint16_t(integrationTime));
     if (measureDllSweep(sweep20, 1, frames, false) != 1)
         return false;
-    double largest = 0.0;
-    double smallest = 1000000.0;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            double sum = 0.0;
-            for (int f = 0; f < frames; ++f)
-                sum += sweep20.distance(r, c, f, 0);
-            const double mean = sum / frames;
-            largest = std::max(largest, mean);
-            smallest = std::min(smallest, mean);
-        }
-    return largest <= referenceMm + verificationToleranceMm && smallest >= referenceMm - verificationToleranceMm;
+    const MeanRange means =
+        pixelMeansAtStepZero(rows, cols, frames, [this](int r, int c, int f) { return sweep20.distance(r, c, f, 0); });
+    return means.largest <= referenceMm + verificationToleranceMm &&
+        means.smallest >= referenceMm - verificationToleranceMm;
 }
 
 void ControllerCalibration::cancelCalibration()

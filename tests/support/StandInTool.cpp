@@ -1,5 +1,6 @@
 #include "StandInTool.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <csignal>
@@ -41,6 +42,9 @@ StandInTool::~StandInTool()
 void StandInTool::setMode(const QString& mode)
 {
     qputenv("STLINK_MODE", mode.toLocal8Bit());
+    const QString empty = dir.filePath("empty");
+    QDir().mkpath(empty);
+    qputenv("PATH", mode == "missing" ? empty.toLocal8Bit() : dir.path().toLocal8Bit() + ":" + savedPath);
 }
 
 QString StandInTool::directory() const

@@ -8,7 +8,8 @@
 
 // A stand-in for the ST-LINK tool, first on the PATH while this lives. It records the arguments of each
 // run and behaves as its mode says: "exit0" and "exit1" print a line and exit with that status, "silent"
-// exits 0 without a word, "crash" ends by a signal and "hang" prints a line and never ends by itself.
+// exits 0 without a word, "crash" ends by a signal and "hang" prints a line and never ends by itself;
+// "missing" leaves no tool of that name on the PATH.
 class StandInTool
 {
 public:
