@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -253,6 +254,10 @@ void TestWidgetCalibration::calibrationRunsTheProcedureOfTheProduct()
     // Each replacing line took the place of the last one on the console.
     QCOMPARE(rig.consoleLines(), rig.console.shown.join('\n').split('\n'));
     QVERIFY(!rig.consoleLines().contains("start preheat"));
+    // The console shows its last line.
+    const QScrollBar* scroll = rig.consoleEdit()->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    QCOMPARE(scroll->value(), scroll->maximum());
     QCOMPARE(rig.consoleLines().filter("preHeat time remaining").size(), 1);
 
     const QJsonObject stored = unzippedJsonObject(rig.work.filePath("CalibrationData/" + record + ".zip"), record);

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -191,9 +192,12 @@ void WidgetCalibration::enableCalibration()
     ui->pbCalibration->setEnabled(true);
 }
 
+// The console follows its last line.
 void WidgetCalibration::appendConsoleText(const QString& str)
 {
     ui->peConsole->appendPlainText(str);
+    QScrollBar* scroll = ui->peConsole->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
 }
 
 void WidgetCalibration::appendAndShow(const QString& str)
