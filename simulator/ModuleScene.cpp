@@ -1,7 +1,9 @@
 #include "ModuleScene.h"
 
 namespace {
-constexpr double speedOfLight = 299792458.0;
+// The module scales its phase with a rounded speed of light: 7500 mm at 20 MHz, 15000 mm at 10 MHz, the
+// periods the host unwraps with.
+constexpr double speedOfLight = 3.0e8;
 }
 
 int16_t ModuleScene::temperature(const ModuleState& state, double)

@@ -344,7 +344,7 @@ void TestCalibrationProcedure::failedRunLeavesNoRecord_data()
         << QStringList{"Integration time intTime20 360 too high, please check housing"} << 0;
     QTest::newRow("range: 20 MHz DLL step outside")
         << Product::Range << Preparation([](Rig& rig) { rig.scene->extraStepMm20 = 25.0; }) << false
-        << QStringList{"Error 20MHz dllStep exceeds specifications. dllStep = 345."} << 0;
+        << QStringList{"Error 20MHz dllStep exceeds specifications. dllStep = 344.86"} << 0;
     QTest::newRow("range: 10 MHz DLL step outside")
         << Product::Range << Preparation([](Rig& rig) { rig.scene->extraStepMm10 = -25.0; }) << false
         << QStringList{"Error 10MHz dllStep exceeds specifications. dllStep = 295."} << 0;

@@ -59,9 +59,9 @@ private slots:
         QTest::addColumn<int>("modulationIndex");
         QTest::addColumn<int>("steps");
         QTest::addColumn<double>("range");
-        QTest::newRow("imager 20 MHz") << true << 1 << 26 << 7494.81;
-        QTest::newRow("range product 20 MHz") << false << 1 << 26 << 7494.81;
-        QTest::newRow("range product 10 MHz") << false << 0 << 50 << 14989.62;
+        QTest::newRow("imager 20 MHz") << true << 1 << 26 << 7500.0;
+        QTest::newRow("range product 20 MHz") << false << 1 << 26 << 7500.0;
+        QTest::newRow("range product 10 MHz") << false << 0 << 50 << 15000.0;
     }
 
     // Raw distances: target, bias and the step times 320 mm, plus the pattern and up to half a mm of noise,

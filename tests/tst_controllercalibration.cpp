@@ -253,7 +253,7 @@ private slots:
         const int pixels = pixelsOf(product);
         for (int s : {0, 1, 22, 23, 25})
             for (int f = 0; f < 3; ++f) {
-                const double raw = std::fmod(scene.rawDistanceMm(product == Product::Imager, 0, s, 1), 7494.81);
+                const double raw = std::fmod(scene.rawDistanceMm(product == Product::Imager, 0, s, 1), 7500.0);
                 QVERIFY2(std::fabs(ds->distance(0, 0, f, s) - raw) <= 0.6, qPrintable(QString::number(s)));
                 QCOMPARE(ds->temperature(f, s), 3250.0);
                 QVERIFY(ds->amplitude(pixels - 1, pixels - 1, f, s) > 0.0);
