@@ -141,9 +141,9 @@ QJsonObject ProgramDriver::answer(const QJsonObject& request) const
     return reply(false);
 }
 
-QObject* ProgramDriverPlugin::create(const QString& key, const QString& specification)
+QObject* ProgramDriverPlugin::create(const QString& key, const QString& socketPath)
 {
     if (key.compare(QLatin1String("kestrovadriver"), Qt::CaseInsensitive) != 0)
         return nullptr;
-    return new ProgramDriver(specification);
+    return new ProgramDriver(socketPath);
 }
