@@ -5,6 +5,7 @@
 #include "comlib/U32Helper.h"
 
 #include <QElapsedTimer>
+#include <QLocalServer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -269,6 +270,30 @@ private slots:
         QCOMPARE(internal.at(0).at(0).value<ErrorNumber_e>(), ERROR_SERIAL_PORT);
         QCOMPARE(error.size(), 1);
         QCOMPARE(link.device.setChipEnable(1), ERROR_TIMEOUT);
+    }
+
+    // The reopen after a firmware update runs inside the handling of the last acknowledgement. With a
+    // socket open after the port (the program has others), Qt then hands the new port a read
+    // notification with nothing to read: the module is still there, the port stays open.
+    void portReopenedInsideItsAnswerStaysOpen()
+    {
+        OpenLink link;
+        QVERIFY(link.opened);
+        QLocalServer otherSocket;
+        QVERIFY(otherSocket.listen("other"));
+        QSignalSpy internal(&link.device, &ComLib::Communication::errorInternal);
+        QList<ErrorNumber_e> results;
+        QMetaObject::Connection reopen;
+        reopen = connect(&link.device, &ComLib::Communication::receivedAck, this, [&] {
+            disconnect(reopen);
+            QVERIFY(link.device.openDevice(0));
+            results << link.device.setChipEnable(1);
+        });
+        QCOMPARE(link.device.setChipEnable(1), ERROR_NONE);
+        QCOMPARE(results, QList<ErrorNumber_e>{ERROR_NONE});
+        QCOMPARE(internal.size(), 0);
+        QVERIFY(link.device.isOpen());
+        QCOMPARE(link.device.setChipEnable(0), ERROR_NONE);
     }
 
     // Frames carry no sequence number: the late temperature answer ends the nop that is in flight.

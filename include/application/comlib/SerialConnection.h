@@ -29,6 +29,9 @@ public:
     // While a receivedData slot runs, the port does not signal readyRead again: a command waiting
     // inside that slot fetches its answer here.
     void readPendingData();
+    // A hung-up terminal (the bridge unplugged, the far end closed) stays readable with nothing to
+    // read; a live one is readable only when data waits.
+    bool isHungUp() const;
     void close() override;
 
 signals:

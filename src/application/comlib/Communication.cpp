@@ -629,6 +629,11 @@ void Communication::onError(QSerialPort::SerialPortError errorMessage)
 {
     if (errorMessage == QSerialPort::NoError)
         return;
+    // A port reopened while its own answer is being handled (as after a firmware update) can be
+    // handed one read notification too many; its empty read is reported as a read error although
+    // the module is still there.
+    if (errorMessage == QSerialPort::ReadError && serialConnection->isOpen() && !serialConnection->isHungUp())
+        return;
     commandTimer->stop();
     // The device is gone (unplugged, or the far end hung up): every further read would fail and
     // report again, so the port is closed and the next Start reopens the module.

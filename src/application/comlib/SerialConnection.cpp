@@ -5,6 +5,8 @@
 
 #include <QDebug>
 
+#include <poll.h>
+
 namespace ComLib {
 
 SerialConnection::SerialConnection() : rxBuffer(new QByteArray)
@@ -93,6 +95,12 @@ void SerialConnection::readPendingData()
 {
     if (bytesAvailable() > 0)
         readRxData();
+}
+
+bool SerialConnection::isHungUp() const
+{
+    pollfd port{static_cast<int>(handle()), POLLIN, 0};
+    return ::poll(&port, 1, 0) < 0 || (port.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void SerialConnection::close()
