@@ -10,6 +10,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTimer>
 
 namespace {
@@ -132,6 +133,10 @@ QJsonObject ProgramDriver::answer(const QJsonObject& request) const
     }
     if (operation == "text")
         return reply(true, textOf(target));
+    if (operation == "value") {
+        auto* bar = qobject_cast<QProgressBar*>(target);
+        return bar ? reply(true, QString::number(bar->value())) : reply(false);
+    }
     if (operation == "styleSheet" && widget)
         return reply(true, widget->styleSheet());
     if (operation == "enabled") {

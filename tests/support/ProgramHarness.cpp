@@ -205,17 +205,29 @@ QString ProgramHarness::lastConfigurationPath() const
     return dir.filePath("Kestrova_TM5570_frame_settings_last.xml");
 }
 
-QStringList ProgramHarness::moduleCommands() const
+QList<SimulatedModule::LoggedFrame> ProgramHarness::moduleFrames() const
 {
     QFile log(dir.filePath("log"));
     if (!log.open(QIODevice::ReadOnly))
         return {};
-    QStringList commands;
+    QList<SimulatedModule::LoggedFrame> frames;
     for (const QByteArray& line : log.readAll().split('\n')) {
         const int blank = line.indexOf(' ');
-        if (blank > 0)
-            commands.append(describeCommand(QByteArray::fromHex(line.mid(blank + 1))));
+        if (blank <= 0)
+            continue;
+        SimulatedModule::LoggedFrame frame;
+        frame.msecs = line.left(blank).toLongLong();
+        frame.bytes = QByteArray::fromHex(line.mid(blank + 1));
+        frames.append(frame);
     }
+    return frames;
+}
+
+QStringList ProgramHarness::moduleCommands() const
+{
+    QStringList commands;
+    for (const SimulatedModule::LoggedFrame& frame : moduleFrames())
+        commands.append(describeCommand(frame.bytes));
     return commands;
 }
 

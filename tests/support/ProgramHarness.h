@@ -1,9 +1,12 @@
 #ifndef PROGRAMHARNESS_H
 #define PROGRAMHARNESS_H
 
+#include "SimulatedModule.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -39,8 +42,8 @@ public:
     void useDriver();
     // Without a module the program sees no port at all.
     bool startProgram(const QStringList& arguments = QStringList());
-    // A request to the driver ("click", "trigger", "setText", "text", "styleSheet", "enabled", "close",
-    // "chooseFile"; see ProgramDriver), false when the program refused it or did not answer.
+    // A request to the driver ("click", "trigger", "setText", "text", "value", "styleSheet", "enabled",
+    // "close", "chooseFile"; see ProgramDriver), false when the program refused it or did not answer.
     bool drive(const QString& operation, const QString& window, const QString& name, const QString& text = QString());
     // The answer's value, empty when there is none.
     QString query(const QString& operation, const QString& window, const QString& name);
@@ -54,7 +57,9 @@ public:
     QString tempPath() const;
     QString workingDirectory() const;
     QString lastConfigurationPath() const;
-    // The commands the module received, decoded as the wire log does ("4A", "40 1", ...).
+    // The frames the module received, with their times, as its log holds them.
+    QList<SimulatedModule::LoggedFrame> moduleFrames() const;
+    // The same commands, decoded as the wire log does ("4A", "40 1", ...).
     QStringList moduleCommands() const;
 
     // 0 when no mapped top-level window has that title within the time.

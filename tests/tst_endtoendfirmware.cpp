@@ -1,0 +1,191 @@
+#include "LinkTestSupport.h"
+#include "ProgramHarness.h"
+#include "Resources.h"
+#include "Screenshot.h"
+#include "WireLog.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+const QString mainTitle = "Kestrova TOF";
+const QString saveLoadTitle = "Save / Load configuration";
+const QString progressTitle = "Form";
+constexpr uint8_t preparePacket = 0x44;
+constexpr uint8_t firmwarePacket = 0x45;
+constexpr int startPauseMs = 7000;
+// Large enough that the data packets alone keep the progress window up for more than a second on
+// the paced link (16385 packets, each waiting for an 8-byte answer at 921600 baud); the last packet
+// carries two bytes.
+constexpr int imageSize = 64 * 1024 + 2;
+constexpr int bridgeBaud = 921600;
+
+QByteArray firmwareImage()
+{
+    QByteArray image(imageSize, '\0');
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = char((i * 31 + i / 256) & 0xff);
+    return image;
+}
+
+// The imager's default configuration (developer mode, so the tool bar is there) with the filter
+// switched off, whose stored threshold must then stay off the wire.
+QByteArray developerConfigurationWithFilterOff()
+{
+    QFile file(":/config/Kestrova_TM5570_frame_settings_default.xml");
+    file.open(QIODevice::ReadOnly);
+    return file.readAll().replace("<is_enabled_filter>\n        <state>on</state>",
+                                  "<is_enabled_filter>\n        <state>off</state>");
+}
+
+// A data packet carrying these bytes at that image offset.
+QByteArray dataPacket(int offset, const QByteArray& bytes)
+{
+    QByteArray payload(4, '\1');
+    ComLib::writeU24(payload.data(), 1, uint32_t(offset));
+    return expectedCommandFrame(firmwarePacket, payload + bytes);
+}
+
+QByteArray startPacket(int size)
+{
+    QByteArray payload(8, '\0');
+    ComLib::writeU24(payload.data(), 1, SimulatedModule::defaultGuardCode);
+    ComLib::writeU32(payload.data(), 4, uint32_t(size));
+    return expectedCommandFrame(firmwarePacket, payload);
+}
+
+int firstIndexOf(const QList<SimulatedModule::LoggedFrame>& frames, uint8_t code)
+{
+    for (int i = 0; i < frames.size(); ++i)
+        if (uint8_t(frames.at(i).bytes.at(1)) == code)
+            return i;
+    return -1;
+}
+
+QStringList describe(const QList<SimulatedModule::LoggedFrame>& frames)
+{
+    QStringList commands;
+    for (const SimulatedModule::LoggedFrame& frame : frames)
+        commands.append(describeCommand(frame.bytes));
+    return commands;
+}
+
+}
+
+// The real program, started as a user starts it, updating the simulator executable's firmware
+// through its save/load window on the real clock.
+class TestEndToEndFirmware : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void updateThroughSaveLoadWindow();
+};
+
+void TestEndToEndFirmware::initTestCase()
+{
+    initResources();
+}
+
+// Streaming first, so that the Save/Load action has acquisition to stop before the download; then the
+// progress window mid-way and the success box, the download and the reconfiguration on the wire, and
+// Start streaming again.
+void TestEndToEndFirmware::updateThroughSaveLoadWindow()
+{
+    ProgramHarness harness;
+    const QByteArray image = firmwareImage();
+    const QString imagePath = harness.tempPath() + "/update.bin";
+    QFile imageFile(imagePath);
+    QVERIFY(imageFile.open(QIODevice::WriteOnly));
+    imageFile.write(image);
+    imageFile.close();
+    QVERIFY(harness.startModule("imager", bridgeBaud));
+    harness.writeLastConfiguration(developerConfigurationWithFilterOff());
+    harness.useDriver();
+    QVERIFY(harness.startProgram());
+    const ProgramHarness::WindowId mainWindow = harness.waitForWindow(mainTitle, 20000);
+    QVERIFY2(mainWindow, qPrintable(harness.programOutput()));
+
+    QVERIFY(harness.drive("click", mainTitle, "pbGetVideo"));
+    QTRY_VERIFY_WITH_TIMEOUT(harness.moduleCommands().count("28") >= 5, 15000);
+    QVERIFY(harness.drive("trigger", mainTitle, "actionSaveLoad"));
+    QVERIFY(harness.waitForWindow(saveLoadTitle, 10000));
+    QCOMPARE(harness.query("text", mainTitle, "pbGetVideo"), QString("Start"));
+    QVERIFY(harness.drive("click", saveLoadTitle, "tbUpdateFirmware"));
+    QVERIFY(harness.waitForWindow("Open Configuration", 10000));
+    QVERIFY(harness.drive("chooseFile", "Open Configuration", QString(), imagePath));
+
+    const ProgramHarness::WindowId progress = harness.waitForWindow(progressTitle, 10000);
+    QVERIFY(progress);
+    QVERIFY(!harness.waitForWindow(saveLoadTitle, 0));
+    // During the start pause the program's thread sleeps and the query waits for it.
+    const auto midWay = [&harness] {
+        const int value = harness.query("value", progressTitle, "progressBar").toInt();
+        return value >= 30 && value <= 99;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(midWay(), startPauseMs + 20000);
+    harness.raise(progress);
+    const QString progressShot = saveScreenshot(harness.windowArea(progress), "firmware_progress.png");
+    QVERIFY(!progressShot.isEmpty());
+    qInfo() << "progress window at" << harness.query("value", progressTitle, "progressBar") << "%";
+
+    const ProgramHarness::WindowId success = harness.waitForWindow("Success", 60000);
+    QVERIFY2(success, qPrintable(harness.programOutput().right(3000)));
+    QCOMPARE(harness.query("text", "Success", "lMessage"), QString("Firmware successfully updated."));
+    QVERIFY(!harness.waitForWindow(progressTitle, 0));
+    harness.raise(success);
+    QTest::qWait(200);
+    const QString successShot = saveScreenshot(harness.windowArea(success), "firmware_success.png");
+    QVERIFY(!successShot.isEmpty());
+    qInfo() << "screenshots" << progressShot << successShot;
+    QVERIFY(harness.drive("click", "Success", "tbOK"));
+
+    // The reconfiguration ends with the modulation frequency.
+    QTRY_VERIFY_WITH_TIMEOUT(harness.moduleCommands().last().startsWith("05"), 10000);
+    const QList<SimulatedModule::LoggedFrame> frames = harness.moduleFrames();
+    const int prepare = firstIndexOf(frames, preparePacket);
+    QVERIFY(prepare > 0);
+    QCOMPARE(frames.at(prepare).bytes, expectedCommandFrame(preparePacket));
+    QCOMPARE(frames.at(prepare + 1).bytes, startPacket(image.size()));
+    const qint64 pauseMs = frames.at(prepare + 1).msecs - frames.at(prepare).msecs;
+    QVERIFY2(pauseMs >= startPauseMs, qPrintable(QString::number(pauseMs)));
+    // The image as the module reads it: contiguous offsets, four bytes a packet, the last one's rest zero.
+    QByteArray held;
+    int packet = prepare + 2;
+    for (; held.size() < image.size() && packet < frames.size(); ++packet) {
+        const QByteArray bytes = frames.at(packet).bytes.mid(6, std::min(4, image.size() - held.size()));
+        QCOMPARE(frames.at(packet).bytes, dataPacket(held.size(), bytes));
+        held.append(bytes);
+    }
+    QCOMPARE(held, image);
+    QVERIFY(packet < frames.size());
+    QCOMPARE(frames.at(packet).bytes, expectedCommandFrame(firmwarePacket, QByteArray(1, '\2')));
+    qInfo() << "start pause" << pauseMs << "ms, data packets" << packet - prepare - 2 << "in"
+            << frames.at(packet).msecs - frames.at(prepare + 1).msecs << "ms";
+    const QStringList reconfiguration = describe(frames.mid(packet + 1));
+    qInfo() << "after the update" << reconfiguration;
+    // Chip on, release, integration time, filter (off: threshold 0), modulation; the identification
+    // asks nothing on the wire.
+    QCOMPARE(reconfiguration, (QStringList{"40 1", "49", "00 0 1600", "07 0 10", "05 1"}));
+
+    const int beforeStart = frames.size();
+    QCOMPARE(harness.query("enabled", mainTitle, "pbGetVideo"), QString("true"));
+    QVERIFY(harness.drive("click", mainTitle, "pbGetVideo"));
+    QTRY_VERIFY_WITH_TIMEOUT(harness.moduleCommands().mid(beforeStart).count("28") >= 5, 15000);
+    QCOMPARE(harness.query("text", mainTitle, "pbGetVideo"), QString("Stop"));
+    QVERIFY(harness.drive("click", mainTitle, "pbGetVideo"));
+
+    harness.requestClose(mainWindow);
+    QVERIFY(harness.waitForProgramEnd(15000));
+    QCOMPARE(harness.programExitStatus(), QProcess::NormalExit);
+    QCOMPARE(harness.programExitCode(), 0);
+    // No link error all along: one would have closed the port behind the user's back.
+    QVERIFY(!harness.programOutput().contains("Error: "));
+}
+
+QTEST_MAIN(TestEndToEndFirmware)
+#include "tst_endtoendfirmware.moc"
