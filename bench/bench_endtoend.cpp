@@ -1,5 +1,6 @@
-// Frames per second and the program's CPU time per frame: the real program streams imager frames
-// from the simulator executable, unpaced and paced at the module's 921600 baud.
+// Frames per second, their share of the link-limited 165/s, the program's CPU time per frame and the pictures
+// per second each part of the view shows: the real program streams imager frames from the simulator executable,
+// unpaced and paced at the module's 921600 baud.
 // The recording cases build the program's main window in this process instead, against the paced
 // simulated module in its own thread, because the Log action is reached only on the developer tool bar
 // while the imager view needs meter mode; there the main window's Log signal opens the window.
@@ -10,6 +11,7 @@
 #include "DialogConnect.h"
 #include "ModuleFixture.h"
 #include "OwnerlessWindows.h"
+#include "PictureCounter.h"
 #include "ProgramHarness.h"
 #include "Resources.h"
 #include "WidgetLogging.h"
@@ -33,6 +35,7 @@
 #include <ctime>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -52,6 +55,7 @@ struct Figures
     int frames = 0;
     double seconds = 0.0;
     double cpuSeconds = 0.0;
+    std::vector<PictureCounter::Part> parts;
 };
 
 QByteArray configuration(bool developer)
@@ -130,6 +134,17 @@ void writeToProgramLog(QtMsgType, const QMessageLogContext&, const QString& mess
     log.write(message.toLocal8Bit() + '\n');
 }
 
+const QString viewTitle = QStringLiteral("Kestrova TM5570 TOF Imager");
+
+unsigned long shownViewWindow(const QList<QPointer<QWidget>>& windows)
+{
+    for (const QPointer<QWidget>& window : windows) {
+        if (window && window->isVisible() && window->windowTitle() == viewTitle)
+            return window->winId();
+    }
+    return 0;
+}
+
 Figures measureInProcess(const RecordingCase& benchCase, int seconds, int& recorded)
 {
     Figures figures;
@@ -168,6 +183,7 @@ Figures measureInProcess(const RecordingCase& benchCase, int seconds, int& recor
     startStop->click();
 
     runFor(2000); // the views are built and shown with the first frames
+    PictureCounter pictures(shownViewWindow(windows));
     const auto frames = [&fixture] { return int(fixture.module().receivedCommandCodes().count(0x28)); };
     const int framesBefore = frames();
     const int recordedBefore = recordedSamples(directory);
@@ -179,6 +195,7 @@ Figures measureInProcess(const RecordingCase& benchCase, int seconds, int& recor
     figures.cpuSeconds = hostCpuSeconds(moduleThreads) - cpuBefore;
     figures.seconds = elapsed.elapsed() / 1000.0;
     recorded = recordedSamples(directory) - recordedBefore;
+    figures.parts = pictures.finish();
     figures.valid = figures.frames > 0;
 
     startStop->click();
@@ -189,6 +206,19 @@ Figures measureInProcess(const RecordingCase& benchCase, int seconds, int& recor
     return figures;
 }
 
+// The point-cloud plots are the parts titled "Form"; a part that shows less than a picture a second draws no
+// frames (labels, buttons).
+QByteArray picturesPerSecond(const Figures& figures)
+{
+    QStringList shown;
+    for (const PictureCounter::Part& part : figures.parts) {
+        const double rate = part.pictures / figures.seconds;
+        if (rate >= 1.0)
+            shown.append(QString("%1 %2").arg(part.title == "Form" ? "plot" : "other").arg(rate, 0, 'f', 1));
+    }
+    return shown.isEmpty() ? QByteArray("none") : shown.join(", ").toLatin1();
+}
+
 void printFigures(const char* name, const Figures& figures)
 {
     if (!figures.valid) {
@@ -196,8 +226,8 @@ void printFigures(const char* name, const Figures& figures)
         return;
     }
     const double rate = figures.frames / figures.seconds;
-    std::printf("%-34s %10.1f %14.2f %11.1f%%\n", name, rate, 1000.0 * figures.cpuSeconds / figures.frames,
-                100.0 * rate / linkLimitedFramesPerSecond);
+    std::printf("%-34s %10.1f %8.1f%% %13.2f  %s\n", name, rate, 100.0 * rate / linkLimitedFramesPerSecond,
+                1000.0 * figures.cpuSeconds / figures.frames, picturesPerSecond(figures).constData());
     std::fflush(stdout);
 }
 
@@ -234,6 +264,7 @@ Figures measure(const Case& benchCase, int seconds)
         return figures;
 
     waitFor(2000); // the views are built and shown with the first frames
+    PictureCounter pictures(harness.waitForWindow(viewTitle, 1000));
     const int framesBefore = frameRequests(harness);
     const double cpuBefore = harness.programCpuSeconds();
     QElapsedTimer elapsed;
@@ -242,6 +273,7 @@ Figures measure(const Case& benchCase, int seconds)
     figures.frames = frameRequests(harness) - framesBefore;
     figures.cpuSeconds = harness.programCpuSeconds() - cpuBefore;
     figures.seconds = elapsed.elapsed() / 1000.0;
+    figures.parts = pictures.finish();
     figures.valid = figures.frames > 0;
 
     harness.requestClose(window);
@@ -269,7 +301,8 @@ int main(int argc, char* argv[])
         {"imager view + Logging, 921600", true},
     };
 
-    std::printf("%-34s %10s %14s %12s\n", "case", "frames/s", "CPU ms/frame", "of 165/s");
+    std::printf("%-34s %10s %9s %13s  %s\n", "case", "frames/s", "of 165/s", "CPU ms/frame",
+                "pictures/s of the view's parts that draw frames");
     for (const Case& benchCase : cases) {
         if (QString::fromLatin1(benchCase.name).contains(selected))
             printFigures(benchCase.name, measure(benchCase, seconds));
