@@ -14,6 +14,7 @@
 #include "PictureCounter.h"
 #include "ProgramHarness.h"
 #include "Resources.h"
+#include "SoftwareRenderer.h"
 #include "WidgetLogging.h"
 #include "WindowMain.h"
 
@@ -285,6 +286,8 @@ Figures measure(const Case& benchCase, int seconds)
 
 int main(int argc, char* argv[])
 {
+    // The in-process cases draw as the program does; the program itself makes its own choice.
+    SoftwareRenderer::chooseThreadCount();
     QApplication application(argc, argv);
     initResources();
     const int seconds = argc > 1 ? qMax(1, atoi(argv[1])) : 5;

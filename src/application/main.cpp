@@ -2,6 +2,7 @@
 #include "CommandLineFlags.h"
 #include "DialogConnect.h"
 #include "Resources.h"
+#include "SoftwareRenderer.h"
 #include "WindowMain.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ bool connectModule(DialogConnect& dialogConnect, bool bootloader)
 
 int main(int argc, char* argv[])
 {
+    SoftwareRenderer::chooseThreadCount();
     // Qt takes its own options (-platform, -display, ...) out of the arguments first.
     QApplication application(argc, argv);
     initResources();
