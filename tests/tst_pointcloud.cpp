@@ -1,5 +1,6 @@
 #include "Bar.h"
 #include "FunctionDistance.h"
+#include "RangedSurfacePlot.h"
 #include "Settings.h"
 #include "WidgetPointCloud.h"
 
@@ -11,6 +12,7 @@
 
 #include <qwt3d_surfaceplot.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -73,6 +75,21 @@ bool showsFarFrame(Qwt3D::SurfacePlot* plot)
 bool screenShowsFarFrame(Qwt3D::SurfacePlot* plot)
 {
     return showsFarFrame(plot->screen()->grabWindow(plot->winId()).toImage());
+}
+
+// The largest difference of a colour channel between two pictures of the same size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max(
+                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
 }
 
 // Distance plots take their bounds in 0.1 mm, amplitude plots in LSB.
@@ -153,6 +170,8 @@ private slots:
     void drawWhileAcquiring();
     void frameRightAfterADrawIsDrawnLater();
     void firstShowingSwapsOnlyOnceExposed();
+    void loopPicturesMatchWholePictures_data();
+    void loopPicturesMatchWholePictures();
     void styles_data();
     void styles();
     void colorVector();
@@ -574,6 +593,79 @@ void TestPointCloud::firstShowingSwapsOnlyOnceExposed()
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QTRY_VERIFY(screenShowsFarFrame(surfaceOf(&widget)));
     QCOMPARE(warningLines.filter("non-exposed"), QStringList());
+}
+
+void TestPointCloud::loopPicturesMatchWholePictures_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("8x8 surface") << 8 << 1 << "";
+    QTest::newRow("8x8 bars") << 8 << 0 << "";
+    QTest::newRow("3x3 surface") << 3 << 1 << "";
+    QTest::newRow("2x2 surface, points given directly") << 2 << 1 << "";
+    QTest::newRow("1x1 bars") << 1 << 0 << "";
+    QTest::newRow("legend limits changed while running") << 8 << 1 << "legend";
+    QTest::newRow("axis range changed while running") << 8 << 1 << "range";
+    QTest::newRow("style changed while running") << 8 << 0 << "style";
+    QTest::newRow("turned while running") << 8 << 1 << "rotation";
+    QTest::newRow("resized while running") << 8 << 1 << "size";
+}
+
+// While acquisition runs, a picture draws its data on the stored axes, labels and legend: it must be the picture
+// the library draws whole, also after the decoration or the view changed. Smoothed lines blended into the stored
+// picture may round a level apart from the same lines blended on the screen.
+void TestPointCloud::loopPicturesMatchWholePictures()
+{
+    QFETCH(int, n);
+    QFETCH(int, style);
+    QFETCH(QString, change);
+    std::unique_ptr<WidgetPointCloud> widget(WidgetPointCloud::create(n, settings.get(), 0));
+    setBounds(*widget, 0, 1000, 20000);
+    widget->setStyle(style);
+    widget->resize(500, 400);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+    auto* plot = widget->findChild<RangedSurfacePlot*>();
+    FrameDrawQueue::View& view = *widget;
+    const std::vector<uint32_t> ramp = rampFrame(n);
+    widget->setData(ramp.data(), uint(ramp.size()));
+
+    settings->start();
+    if (change == "legend")
+        setBounds(*widget, 0, 3000, 15000);
+    else if (change == "range")
+        settings->dist.setMaxDistance(1500);
+    else if (change == "style")
+        widget->setStyle(1);
+    else if (change == "rotation")
+        plot->setRotation(45, 0, 320);
+    else if (change == "size")
+        widget->resize(450, 380);
+    std::vector<uint32_t> frame(ramp.rbegin(), ramp.rend());
+    QImage loopPicture;
+    for (int drawn = 0; drawn < 2; ++drawn) {
+        frame.front() += 500;
+        widget->setData(frame.data(), uint(frame.size()));
+        view.drawNewFrame(true);
+        loopPicture = plot->grabFrameBuffer();
+        view.finishDrawing();
+    }
+    QVERIFY(plot->reusedDecoration());
+
+    // The library's own pictures follow its own: the state one leaves is where the next begins.
+    QImage wholePicture;
+    for (int drawn = 0; drawn < 2; ++drawn) {
+        plot->decorationChanged();
+        view.drawNewFrame(true);
+        QVERIFY(!plot->reusedDecoration());
+        wholePicture = plot->grabFrameBuffer();
+        view.finishDrawing();
+    }
+    QCOMPARE(loopPicture.size(), wholePicture.size());
+    const int difference = largestDifference(loopPicture, wholePicture);
+    QVERIFY2(difference <= 2, qPrintable(QString::number(difference)));
+    settings->stop();
 }
 
 void TestPointCloud::styles_data()

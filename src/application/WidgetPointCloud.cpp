@@ -272,6 +272,7 @@ void WidgetPointCloud::setLegendMinMax(int minValue, int maxValue)
     plot->legend()->setLimits(minValue, maxValue);
     plot->legend()->setMajors(5);
     plot->legend()->setMinors(2);
+    plot->decorationChanged();
 }
 
 void WidgetPointCloud::applyZAxis()
@@ -285,6 +286,7 @@ void WidgetPointCloud::applyZAxis()
         axis.setLabelString("Ampl.");
         axis.setLimits(dist.minAmplitude(), dist.maxAmplitude());
     }
+    plot->decorationChanged();
 }
 
 void WidgetPointCloud::updateAxis(int)
@@ -296,6 +298,7 @@ void WidgetPointCloud::updateAxis(int)
 
 void WidgetPointCloud::setStyle(int style)
 {
+    plot->decorationChanged();
     if (style != 1) {
         plot->setPlotStyle(Bar(barRadiusFactor, barLevel));
         plot->setCoordinateStyle(Qwt3D::NOCOORD);
@@ -346,6 +349,7 @@ void WidgetPointCloud::resizeEvent(QResizeEvent* event)
 void WidgetPointCloud::fitLegend()
 {
     plot->legend()->colors = legendColors(colorVector, legendQuads(plot->height()));
+    plot->decorationChanged();
 }
 
 void WidgetPointCloud::mouseReleaseEvent(QMouseEvent* event)
