@@ -13,7 +13,7 @@ class Settings;
 // Draws the views' frames while acquisition runs without holding the acquisition loop back. A software-rendered
 // view takes about as long to draw as a frame takes to cross the link at 921600 baud, so the views do not draw
 // as their frames come in: once the request for the next frame is on the wire, the queue has one view draw its
-// newest frame, the views in turn and each at most every 15 ms. A view may keep the picture it drew and show it
+// newest frame, the views in turn and each at most every 25 ms. A view may keep the picture it drew and show it
 // in the next transfer. A stop or a pause draws everything at once, and so does a loop that rests for 50 ms.
 class FrameDrawQueue : public QObject
 {
@@ -30,7 +30,8 @@ public:
         View& operator=(const View&) = delete;
 
         bool hasNewFrame() const { return newFrame; }
-        // While acquisition runs, frames are drawn at most this often (15 ms by default, more than a screen shows).
+        // While acquisition runs, frames are drawn at most this often: 25 ms by default, every fifth frame of a
+        // link at full speed, over 30 pictures a second, for a fraction of the drawing a faster rate would cost.
         void setMinimumDrawInterval(int msecs);
         // In the loop's rhythm the view may keep the picture for finishDrawing(); otherwise it shows it at once.
         virtual void drawNewFrame(bool inLoop) = 0;

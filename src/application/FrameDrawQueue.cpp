@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int defaultDrawIntervalMs = 15;
+constexpr int defaultDrawIntervalMs = 25;
 constexpr int restMs = 50;
 // A kept picture is shown with the next frame request, or after this long if none comes.
 constexpr int keptPictureMs = 10;
