@@ -95,9 +95,9 @@ void TestFrameDrawQueue::oneViewDrawsPerRequestInTurn_data()
     QTest::addColumn<QList<QStringList>>("requests");
     QTest::newRow("one view: drawn, then shown alone")
         << QStringList{"A"} << true << QList<QStringList>{{"draw A"}, {"show A"}, {"draw A"}, {"show A"}};
-    QTest::newRow("three views: each shown while the next draws")
+    QTest::newRow("three views: a transfer that shows draws nothing else")
         << QStringList{"A", "B", "C"} << true
-        << QList<QStringList>{{"draw A"}, {"show A", "draw B"}, {"show B", "draw C"}, {"show C", "draw A"}};
+        << QList<QStringList>{{"draw A"}, {"show A"}, {"draw B"}, {"show B"}, {"draw C"}, {"show C"}, {"draw A"}};
     QTest::newRow("views that show at once: one per request")
         << QStringList{"A", "B"} << false
         << QList<QStringList>{{"draw and show A"}, {"draw and show B"}, {"draw and show A"}};

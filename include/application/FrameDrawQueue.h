@@ -14,7 +14,8 @@ class Settings;
 // view takes about as long to draw as a frame takes to cross the link at 921600 baud, so the views do not draw
 // as their frames come in: once the request for the next frame is on the wire, the queue has one view draw its
 // newest frame, the views in turn and each at most every 25 ms. A view may keep the picture it drew and show it
-// in the next transfer. A stop or a pause draws everything at once, and so does a loop that rests for 50 ms.
+// in the next transfer, which then draws nothing else. A stop or a pause draws everything at once, and so does a
+// loop that rests for 50 ms.
 class FrameDrawQueue : public QObject
 {
     Q_OBJECT
@@ -65,7 +66,8 @@ private:
     void setMinimumDrawInterval(View* view, int msecs);
     void draw(Entry& entry, bool inLoop);
     void drawNextInTurn();
-    void finishAll();
+    // False when no view had kept a picture.
+    bool finishAll();
     void drawAll();
     bool isDue(const Entry& entry) const;
 

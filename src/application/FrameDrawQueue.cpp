@@ -102,12 +102,12 @@ void FrameDrawQueue::drawNextInTurn()
     keptPictureTimer->stop();
     // What is left undone here is drawn once the loop rests.
     restTimer->start();
-    finishAll();
-    // A view never draws in two transfers running: in the one after a draw it shows its picture, and both
-    // together would not fit in one.
+    // A transfer that shows a kept picture draws nothing else, and a view never draws in two transfers running:
+    // a picture and another draw together could outlast the transfer on a software renderer.
+    const bool showed = finishAll();
     View* const drewLast = lastDrawn;
     lastDrawn = nullptr;
-    for (size_t i = 0; i < entries.size(); ++i) {
+    for (size_t i = 0; i < entries.size() && !showed; ++i) {
         Entry& entry = entries[(turn + i) % entries.size()];
         if (entry.view == drewLast || !isDue(entry))
             continue;
@@ -123,10 +123,12 @@ void FrameDrawQueue::drawNextInTurn()
         restTimer->stop();
 }
 
-void FrameDrawQueue::finishAll()
+bool FrameDrawQueue::finishAll()
 {
+    bool showed = false;
     for (Entry& entry : entries)
-        entry.view->finishDrawing();
+        showed = entry.view->finishDrawing() || showed;
+    return showed;
 }
 
 void FrameDrawQueue::drawAll()
