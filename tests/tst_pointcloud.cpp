@@ -12,7 +12,6 @@
 
 #include <qwt3d_surfaceplot.h>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -75,21 +74,6 @@ bool showsFarFrame(Qwt3D::SurfacePlot* plot)
 bool screenShowsFarFrame(Qwt3D::SurfacePlot* plot)
 {
     return showsFarFrame(plot->screen()->grabWindow(plot->winId()).toImage());
-}
-
-// The largest difference of a colour channel between two pictures of the same size.
-int largestDifference(const QImage& a, const QImage& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max(
-                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return largest;
 }
 
 // Distance plots take their bounds in 0.1 mm, amplitude plots in LSB.
@@ -613,8 +597,7 @@ void TestPointCloud::loopPicturesMatchWholePictures_data()
 }
 
 // While acquisition runs, a picture draws its data on the stored axes, labels and legend: it must be the picture
-// the library draws whole, also after the decoration or the view changed. Smoothed lines blended into the stored
-// picture may round a level apart from the same lines blended on the screen.
+// the library draws whole, also after the decoration or the view changed.
 void TestPointCloud::loopPicturesMatchWholePictures()
 {
     QFETCH(int, n);
@@ -662,9 +645,7 @@ void TestPointCloud::loopPicturesMatchWholePictures()
         wholePicture = plot->grabFrameBuffer();
         view.finishDrawing();
     }
-    QCOMPARE(loopPicture.size(), wholePicture.size());
-    const int difference = largestDifference(loopPicture, wholePicture);
-    QVERIFY2(difference <= 2, qPrintable(QString::number(difference)));
+    QCOMPARE(loopPicture, wholePicture);
     settings->stop();
 }
 

@@ -15,10 +15,10 @@ class QOpenGLShaderProgram;
 // A surface plot whose Z range stays fixed whatever the data: its bounding box spans minZ to maxZ, so the
 // axes, the colours and the floor of the bars do not move from frame to frame.
 //
-// While acquisition runs only the data change: the coordinate system, its labels and the legend, which cost
-// most of a picture in a software renderer, are drawn once into a stored picture with its depths, and each
-// new frame draws its data on a copy of it, in the same transformation. Any other repaint draws the whole
-// picture as the library does and stores the decoration anew; so does a changed view.
+// While acquisition runs only the data change: the labels, numbers and legend, which cost most of a picture in a
+// software renderer, are drawn once into a stored picture with its depths, and each new frame draws its data and
+// the coordinate lines (which blend with the data) on a copy of it, in the same transformation. Any other repaint
+// draws the whole picture as the library does and stores the decoration anew; so does a changed view.
 class RangedSurfacePlot : public Qwt3D::SurfacePlot
 {
     Q_OBJECT

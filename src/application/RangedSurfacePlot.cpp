@@ -194,8 +194,6 @@ void RangedSurfacePlot::paintGL()
         swapBuffers();
 }
 
-// The decoration is stored after the whole picture, so that it starts from the state the library's pictures
-// leave behind, as the library's next picture would.
 // The decoration is drawn into the back buffer, where the screen's pictures are drawn, so that its pixels come
 // out as they do there, and after a whole picture, whose state (the library's and GL's) it starts from as the
 // library's next picture would. The whole picture is then drawn again over it.
@@ -254,6 +252,8 @@ bool RangedSurfacePlot::storeDecoration()
     }
     decorationAreas = drawnAreas(drawnPixels, columns, rows);
 
+    // A renderer without float textures cannot keep the depths: then every picture is drawn whole.
+    for (int pending = 0; pending < 8 && glGetError() != GL_NO_ERROR; ++pending) { }
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glBindTexture(GL_TEXTURE_2D, colourTexture);
@@ -261,6 +261,10 @@ bool RangedSurfacePlot::storeDecoration()
     glBindTexture(GL_TEXTURE_2D, depthTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, columns, rows, 0, GL_RED, GL_FLOAT, depths.data());
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    if (glGetError() != GL_NO_ERROR) {
+        decorationUsable = false;
+        return true;
+    }
     storedView = currentView();
     decorationStored = transform.read;
     return true;
@@ -388,7 +392,8 @@ void RangedSurfacePlot::drawOnStoredDecoration()
 }
 
 // The coordinate system without its numbers and labels, which the stored decoration holds. The axes that show
-// them are chosen again from the view whenever the whole coordinate system is drawn.
+// numbers are chosen again from the view whenever the whole coordinate system is drawn; the library draws every
+// axis label unless told otherwise, and the plots never tell it.
 void RangedSurfacePlot::drawCoordinateLines()
 {
     std::vector<bool> numbers;
