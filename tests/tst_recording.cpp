@@ -124,6 +124,10 @@ struct PageRig
         directory = fixture.tempPath() + "/recordings";
         QDir().mkpath(directory);
         module().clearLog();
+        QObject::connect(&context.device, &ComLib::Communication_IF::receivedDistanceAmplitude, page.get(), [this] {
+            if (settings.isStartedByUser())
+                ++framesWhileStarted;
+        });
     }
 
     ~PageRig()
@@ -171,6 +175,8 @@ struct PageRig
     WidgetLogging* logging = nullptr;
     QList<QPointer<QWidget>> windows;
     QString directory;
+    // The frames that reach the host between a start and a stop: those a shown recording window takes.
+    int framesWhileStarted = 0;
 };
 
 }
@@ -210,6 +216,8 @@ private slots:
     void twoRecordingsInOneSecond();
     void unwritableThenFixedDirectory();
     void oneFrameConnectionOverStarts();
+    void stoppedRecordingTakesNoFrames_data();
+    void stoppedRecordingTakesNoFrames();
     void captureInertDuringFirmwareUpdate();
     void closingDetachesFromFrames();
     void logActionOfMainWindow();
@@ -602,6 +610,7 @@ void TestRecording::unlimitedBeginsNewRecording()
 void TestRecording::failureShownOncePerRecording()
 {
     WindowRig rig;
+    rig.window->videoClicked(true);
     QSignalSpy clicked(rig.window.get(), &WidgetLogging::captureClicked);
     const QString missing = rig.directory.path() + "/missing";
     rig.child<QLineEdit>("leFilePath")->setText(missing);
@@ -727,7 +736,7 @@ void TestRecording::settingsChangeBeginsNextRecording()
         QCOMPARE(recording.lines(), 64 * recording.samples());
         samples += recording.samples();
     }
-    QCOMPARE(samples, rig.frames());
+    QCOMPARE(samples, rig.framesWhileStarted);
 }
 
 void TestRecording::twoRecordingsInOneSecond()
@@ -766,7 +775,7 @@ void TestRecording::unwritableThenFixedDirectory()
     QCOMPARE(log.messages().filter("Cannot write").size(), 1);
 
     QVERIFY(QDir().mkpath(missing));
-    rig.module().clearLog();
+    rig.framesWhileStarted = 0;
     rig.capture()->click();
     QVERIFY(rig.streamFrames(3));
     rig.stopAndFlush();
@@ -774,8 +783,8 @@ void TestRecording::unwritableThenFixedDirectory()
     QVERIFY(status->isHidden());
     const QList<Recording> recordings = recordingsIn(missing);
     QCOMPARE(recordings.size(), 1);
-    QCOMPARE(recordings.first().samples(), rig.frames());
-    QCOMPARE(recordings.first().lines(), 64 * rig.frames());
+    QCOMPARE(recordings.first().samples(), rig.framesWhileStarted);
+    QCOMPARE(recordings.first().lines(), 64 * rig.framesWhileStarted);
     QCOMPARE(log.messages().filter("Cannot write").size(), 1);
 }
 
@@ -786,7 +795,7 @@ void TestRecording::oneFrameConnectionOverStarts()
     auto* pageButton = rig.page->findChild<QToolButton*>("pbGetVideo");
     QList<int> framesPerStart;
     for (int start = 0; start < 3; ++start) {
-        rig.module().clearLog();
+        rig.framesWhileStarted = 0;
         // Both buttons start and stop, and each follows the other.
         QToolButton* button = start % 2 == 0 ? rig.capture() : pageButton;
         button->click();
@@ -796,7 +805,7 @@ void TestRecording::oneFrameConnectionOverStarts()
         button->click();
         rig.flush();
         QCOMPARE(rig.capture()->text(), QString("Start"));
-        framesPerStart.append(rig.frames());
+        framesPerStart.append(rig.framesWhileStarted);
     }
 
     const QList<Recording> recordings = recordingsIn(rig.directory);
@@ -805,9 +814,48 @@ void TestRecording::oneFrameConnectionOverStarts()
         QCOMPARE(recordings.at(i).samples(), framesPerStart.at(i));
         QCOMPARE(recordings.at(i).lines(), 64 * framesPerStart.at(i));
     }
-    const auto frameSignal = &ComLib::Communication_IF::receivedDistanceAmplitude;
-    QVERIFY(QObject::disconnect(&rig.context.device, frameSignal, rig.logging, &WidgetLogging::getDistanceAmplitude));
-    QVERIFY(!QObject::disconnect(&rig.context.device, frameSignal, rig.logging, &WidgetLogging::getDistanceAmplitude));
+    // Stopped, the window is detached.
+    QVERIFY(!QObject::disconnect(&rig.context.device, &ComLib::Communication_IF::receivedDistanceAmplitude, rig.logging,
+                                 &WidgetLogging::getDistanceAmplitude));
+}
+
+void TestRecording::stoppedRecordingTakesNoFrames_data()
+{
+    QTest::addColumn<bool>("unlimited");
+    QTest::newRow("picture count reached") << false;
+    QTest::newRow("unlimited") << true;
+}
+
+// A frame that arrives after the stop (the answer still in flight, or one another page asks for, as the
+// calibration does) neither joins the finished recording nor starts acquisition again.
+void TestRecording::stoppedRecordingTakesNoFrames()
+{
+    QFETCH(bool, unlimited);
+    PageRig rig;
+    rig.openLogging(rig.directory, unlimited, 2);
+    rig.capture()->click();
+    if (unlimited) {
+        QVERIFY(rig.streamFrames(3));
+        rig.capture()->click();
+    }
+    QVERIFY(rig.waitStopped());
+    rig.flush();
+    const QList<Recording> before = recordingsIn(rig.directory);
+    QCOMPARE(before.size(), 1);
+    QVERIFY(before.first().samples() >= 2);
+    rig.module().clearLog();
+
+    rig.context.device.getDistanceAmplitude();
+    rig.flush();
+
+    QVERIFY(!rig.settings.isRunning());
+    QCOMPARE(rig.capture()->text(), QString("Start"));
+    QCOMPARE(rig.page->findChild<QToolButton*>("pbGetVideo")->text(), QString("Start"));
+    QCOMPARE(describeCommands(rig.module()), (QStringList{"28", "40 1"}));
+    const QList<Recording> after = recordingsIn(rig.directory);
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(after.first().csv, before.first().csv);
+    QCOMPARE(after.first().description, before.first().description);
 }
 
 void TestRecording::captureInertDuringFirmwareUpdate()

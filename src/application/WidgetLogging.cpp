@@ -119,7 +119,9 @@ void WidgetLogging::getDistanceAmplitude(const uint32_t* distance, const uint32_
     if (currentIndex == 0)
         beginRecording();
     if (recordingComplete()) {
-        ui->tbCapture->click();
+        // The click stops acquisition; on a button that shows Start it would start it.
+        if (ui->tbCapture->text() != startText)
+            ui->tbCapture->click();
         return;
     }
     ++currentIndex;

@@ -221,6 +221,10 @@ void WidgetView::startVideo()
 
 void WidgetView::stopVideo()
 {
+    // A stopped recording takes no frames: neither the answer still in flight nor the frames another page
+    // asks for, such as the calibration's reads.
+    disconnect(device, &ComLib::Communication::receivedDistanceAmplitude, logging,
+               &WidgetLogging::getDistanceAmplitude);
     showStartLook(true);
     settings->stop();
     acquisitionLoop.clear();
