@@ -53,13 +53,6 @@ private slots:
     void on_cbFullChipErase_toggled(bool checked);
 
 private:
-    enum class ConsoleColour
-    {
-        White,
-        Green,
-        Red
-    };
-
     bool prepareBootloaderMode();
     void checkFirmware();
     bool chipAnswers();
@@ -67,7 +60,6 @@ private:
     void enableCalibration();
     void eraseFlash();
     int copyCurve(int curve, const DllErrorTable& table, int row, int col, int steps);
-    void setConsoleColour(ConsoleColour colour);
     void appendAndShow(const QString& str);
 
     Ui::WidgetCalibration* ui;
