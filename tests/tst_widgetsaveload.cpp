@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -122,6 +123,8 @@ private slots:
     void failedUpdate();
     void progressAndSuccessAreShown();
     void saveAndLoadRoundTrip();
+    void failedSaveIsTold_data();
+    void failedSaveIsTold();
     void loadDefault_data();
     void loadDefault();
     void cancelledDialogChangesNothing_data();
@@ -359,6 +362,35 @@ void TestWidgetSaveLoad::saveAndLoadRoundTrip()
     QCOMPARE(watcher.seen().last().title, QString("Success"));
     QCOMPARE(watcher.seen().last().message, QString("Configuration successfully loaded."));
     QVERIFY(!rig.window.isVisible());
+}
+
+void TestWidgetSaveLoad::failedSaveIsTold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing directory") << "missing/saved.xml"
+                                       << "No such file or directory";
+    QTest::newRow("a directory") << "taken"
+                                 << "Filename refers to a directory";
+}
+
+// A save that wrote nothing once closed the window as if it had worked.
+void TestWidgetSaveLoad::failedSaveIsTold()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    SaveLoadRig rig;
+    QVERIFY(QDir(rig.directory.path()).mkdir("taken"));
+    const QString path = rig.directory.filePath(name);
+    ModalWatcher watcher(chooseFile(path));
+
+    rig.button("tbSave")->click();
+    QCOMPARE(watcher.seen().size(), 2);
+    QCOMPARE(watcher.seen().last().title, QString("Configuration"));
+    QCOMPARE(watcher.seen().last().message,
+             QString("The configuration could not be saved to \"%1\": %2.").arg(path, reason));
+    QVERIFY(!rig.window.isVisible());
+    QVERIFY(!QFileInfo(path).isFile());
 }
 
 void TestWidgetSaveLoad::loadDefault_data()

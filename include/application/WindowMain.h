@@ -58,8 +58,6 @@ protected:
 
 private:
     void identifyDevice();
-    // A failure the user must know of: the settings would otherwise be lost without a word.
-    void tellUser(const QString& message);
     QString defaultConfigurationPath() const;
 
     Ui::WindowMain* ui;

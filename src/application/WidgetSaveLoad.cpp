@@ -35,12 +35,19 @@ void WidgetSaveLoad::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-// A cancelled dialog gives an empty name, under which nothing can be written.
+// A cancelled dialog gives an empty name: nothing is written and nothing is told.
 void WidgetSaveLoad::on_tbSave_clicked()
 {
     const QString fileName = QFileDialog::getSaveFileName(this, tr("Save Configuration"), ".", tr("XML files (*.xml)"));
+    if (fileName.isEmpty()) {
+        hide();
+        return;
+    }
     manager->saveConfig(fileName);
     hide();
+    const QString failure = manager->errorString();
+    if (!failure.isEmpty())
+        showConfigurationWarning(QString("The configuration could not be saved to \"%1\": %2.").arg(fileName, failure));
 }
 
 void WidgetSaveLoad::on_tbLoad_clicked()

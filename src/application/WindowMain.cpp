@@ -1,6 +1,7 @@
 #include "WindowMain.h"
 
 #include "ApplicationContext.h"
+#include "ModalMessage.h"
 #include "TemporaryDirectory.h"
 #include "WidgetCalibration.h"
 #include "WidgetCommands.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
-#include <QMessageBox>
 
 namespace {
 
@@ -124,15 +124,9 @@ void WindowMain::loadConfiguration()
     if (loaded || manager.loadConfig(defaultConfigurationPath()))
         configLoaded();
     if (!loaded && !refusal.isEmpty())
-        tellUser(QString("The last configuration \"%1\" was not loaded: %2. The default configuration is used.")
-                     .arg(last, refusal));
-}
-
-// Without a parent: the main window is disabled while it closes.
-void WindowMain::tellUser(const QString& message)
-{
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Configuration"), message, QMessageBox::Ok);
-    box.exec();
+        showConfigurationWarning(
+            QString("The last configuration \"%1\" was not loaded: %2. The default configuration is used.")
+                .arg(last, refusal));
 }
 
 void WindowMain::saveConfiguration()
@@ -208,8 +202,9 @@ void WindowMain::closeEvent(QCloseEvent* event)
     deviceManager.stop();
     // Told only once the module is off, so the message does not keep it on.
     if (!saveFailure.isEmpty())
-        tellUser(QString("The configuration could not be saved to \"%1\": %2. The settings of this session are lost.")
-                     .arg(lastConfigurationPath(), saveFailure));
+        showConfigurationWarning(
+            QString("The configuration could not be saved to \"%1\": %2. The settings of this session are lost.")
+                .arg(lastConfigurationPath(), saveFailure));
     QApplication::closeAllWindows();
     QApplication::quit();
     event->accept();
