@@ -729,8 +729,7 @@ void TestSimulator::fixtureSetsAndRestoresEnvironment()
 void TestSimulator::executableServesUntilTerminated()
 {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../simulator/kestrova-simulator");
-    if (!QFileInfo(program).isExecutable())
-        QSKIP("kestrova-simulator is not built");
+    QVERIFY2(QFileInfo(program).isExecutable(), "kestrova-simulator is not built");
     QTemporaryDir dir;
     const QString link = dir.filePath(QStringLiteral("module"));
     const QString logPath = dir.filePath(QStringLiteral("frames.log"));
@@ -870,8 +869,7 @@ void TestSimulator::commandLineConfiguresTheModule()
 void TestSimulator::executableTakesFaultOptions()
 {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../simulator/kestrova-simulator");
-    if (!QFileInfo(program).isExecutable())
-        QSKIP("kestrova-simulator is not built");
+    QVERIFY2(QFileInfo(program).isExecutable(), "kestrova-simulator is not built");
     QProcess refused;
     refused.start(program, {"--noise", "often"});
     QVERIFY(refused.waitForFinished(5000));
