@@ -40,7 +40,6 @@ private:
     bool readModule();
     bool resendImagerSettings();
     void storeFirmwareVersion();
-    int manualIntegrationTime() const;
     bool runWhileOpen(std::initializer_list<std::function<void()>> steps);
 
     Settings* settings;

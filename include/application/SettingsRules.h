@@ -4,6 +4,11 @@
 #include <QPair>
 #include <cstdint>
 
+class Settings;
+namespace ComLib {
+class Communication;
+}
+
 // How the settings panels and the live page turn shown values into stored and sent ones.
 namespace SettingsRules {
 
@@ -37,7 +42,13 @@ QPair<int, int> forcedThresholdSteps(bool enabled, int threshold);
 uint8_t integrationMode(bool automatic);
 // The module keeps its own time unless a manual time is set in developer mode.
 int sentIntegrationTime(bool developer, bool automatic, int time);
+// The same for the stored developer flag and integration-time settings.
+int sentIntegrationTime(const Settings& settings);
 unsigned int sentFrequencyIndex(int storedIndex);
+
+// How every resend of the settings ends: the filter (threshold 0 while it is off), then the modulation. A port
+// that closed while the filter was sent gets nothing more.
+void sendFilterAndModulation(ComLib::Communication& device, const Settings& settings);
 
 }
 

@@ -80,7 +80,6 @@ private:
     void connectReconnectSteps();
     void showStartLook(bool start);
     void showActiveViewOnly();
-    int manualIntegrationTime() const;
     QWidget* activeView() const;
     WidgetDeveloper3D* developerView(int gridSize) const;
     WidgetDeveloper3D* pixelFieldView() const;

@@ -447,10 +447,7 @@ void ControllerCalibration::restoreDeviceSettings()
             return;
         device->setIntegrationTime3d(0, intTime.isAutomatic() ? 0 : uint16_t(intTime.integrationTime()));
     }
-    const SettingsFilter& filter = settings->filter;
-    device->setFilter(SettingsRules::sentFilterThreshold(filter.isEnabled(), filter.threshold()),
-                      uint16_t(filter.factor()));
-    device->setModulationFrequency(SettingsRules::sentFrequencyIndex(settings->modulation.frequencyIndex()));
+    SettingsRules::sendFilterAndModulation(*device, *settings);
 }
 
 bool ControllerCalibration::awaitAnswer(const char* signal, const char* slot, Request request)

@@ -84,7 +84,5 @@ void ControllerUpdate::sendSettings()
         intTime.setAutomaticAvailable(true);
         device->setIntegrationTime3d(0, static_cast<uint16_t>(settings->isDeveloper() ? intTime.integrationTime() : 0));
     }
-    device->setFilter(SettingsRules::sentFilterThreshold(settings->filter.isEnabled(), settings->filter.threshold()),
-                      static_cast<uint16_t>(settings->filter.factor()));
-    device->setModulationFrequency(SettingsRules::sentFrequencyIndex(settings->modulation.frequencyIndex()));
+    SettingsRules::sendFilterAndModulation(*device, *settings);
 }

@@ -56,27 +56,17 @@ bool ModuleReconnect::resendImagerSettings()
             emit frequencyFixRequested();
         },
         [this] { device->setIntegrationMode(SettingsRules::integrationMode(settings->intTime.isAutomatic())); },
-        [this] { device->setIntegrationTime3d(0, static_cast<uint16_t>(manualIntegrationTime())); },
         [this] {
-            device->setFilter(
-                SettingsRules::sentFilterThreshold(settings->filter.isEnabled(), settings->filter.threshold()),
-                static_cast<uint16_t>(settings->filter.factor()));
+            device->setIntegrationTime3d(0, static_cast<uint16_t>(SettingsRules::sentIntegrationTime(*settings)));
         },
-        [this] {
-            device->setModulationFrequency(SettingsRules::sentFrequencyIndex(settings->modulation.frequencyIndex()));
-        },
+        // The settings and the device outlive this object, which may go while the filter is sent.
+        [settings = settings, device = device] { SettingsRules::sendFilterAndModulation(*device, *settings); },
     });
 }
 
 void ModuleReconnect::storeFirmwareVersion()
 {
     settings->setFirmwareVersion(static_cast<int>(firmwareMajor), static_cast<int>(firmwareBuild), firmwareMinor);
-}
-
-int ModuleReconnect::manualIntegrationTime() const
-{
-    return SettingsRules::sentIntegrationTime(settings->isDeveloper(), settings->intTime.isAutomatic(),
-                                              settings->intTime.integrationTime());
 }
 
 // Every blocking command spins the event loop: the port may be closed or this object deleted meanwhile.

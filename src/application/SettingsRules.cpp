@@ -1,5 +1,8 @@
 #include "SettingsRules.h"
 
+#include "Settings.h"
+#include "comlib/Communication.h"
+
 #include <algorithm>
 
 namespace SettingsRules {
@@ -64,9 +67,23 @@ int sentIntegrationTime(bool developer, bool automatic, int time)
     return developer && !automatic ? time : 0;
 }
 
+int sentIntegrationTime(const Settings& settings)
+{
+    return sentIntegrationTime(settings.isDeveloper(), settings.intTime.isAutomatic(),
+                               settings.intTime.integrationTime());
+}
+
 unsigned int sentFrequencyIndex(int storedIndex)
 {
     return storedIndex != 0 ? 1 : 0;
+}
+
+void sendFilterAndModulation(ComLib::Communication& device, const Settings& settings)
+{
+    device.setFilter(sentFilterThreshold(settings.filter.isEnabled(), settings.filter.threshold()),
+                     static_cast<uint16_t>(settings.filter.factor()));
+    if (device.isOpen())
+        device.setModulationFrequency(sentFrequencyIndex(settings.modulation.frequencyIndex()));
 }
 
 }

@@ -140,7 +140,7 @@ void WidgetView::setupProduct()
         ui->rbMeter->setText("Meter");
         settings->intTime.setAutomaticAvailable(true);
         panelModulation->setFrequencyFixed(false);
-        device->setIntegrationTime3d(0, static_cast<uint16_t>(manualIntegrationTime()));
+        device->setIntegrationTime3d(0, static_cast<uint16_t>(SettingsRules::sentIntegrationTime(*settings)));
         connect(viewRange, &WidgetRange::checkInfoDistance, ui->cbPixelInfo, &QCheckBox::setChecked);
         panelIntegrationTime->setModeButtonsVisible(true);
         ui->rbDeveloper->hide();
@@ -151,7 +151,7 @@ void WidgetView::setupProduct()
         ui->rbMeter->setText("Gesture (beta)");
         settings->intTime.setAutomaticAvailable(true);
         panelModulation->setFrequencyFixed(true);
-        device->setIntegrationTime3d(0, static_cast<uint16_t>(manualIntegrationTime()));
+        device->setIntegrationTime3d(0, static_cast<uint16_t>(SettingsRules::sentIntegrationTime(*settings)));
         connect(viewDeveloper, &WidgetDeveloper3D::checkInfoDistance, ui->cbPixelInfo, &QCheckBox::setChecked);
         panelIntegrationTime->setModeButtonsVisible(true);
         if (!settings->isDeveloper()) {
@@ -171,12 +171,6 @@ void WidgetView::connectReconnectSteps()
     connect(&moduleReconnect, &ModuleReconnect::pixelRegionRead, this, [this] { ui->cbPixelInfo->setEnabled(true); });
     connect(&moduleReconnect, &ModuleReconnect::frequencyFixRequested, this,
             [this] { panelModulation->setFrequencyFixed(true); });
-}
-
-int WidgetView::manualIntegrationTime() const
-{
-    return SettingsRules::sentIntegrationTime(settings->isDeveloper(), settings->intTime.isAutomatic(),
-                                              settings->intTime.integrationTime());
 }
 
 void WidgetView::on_pbGetVideo_clicked()
