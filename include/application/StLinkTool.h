@@ -48,6 +48,10 @@ public:
     // limit to output and waits for its end; a tool still running then is stopped. Only an exit status
     // of 0 counts as success.
     static Result run(const QStringList& arguments, const Limits& limits, QObject* parent, const OutputHandler& output);
+    // Loads a bootloader image; what the tool prints goes to the debug log.
+    static Outcome loadBootloader(const QString& imagePath, const Limits& limits, QObject* parent);
+    // What the user is told of a bootloader load: "Bootloader is loaded successfully", or why it was not.
+    static QString bootloaderText(Outcome outcome);
     // True once the tool has ended, also when it ended before the wait began.
     static bool waitForEnd(QProcess& process, int msecs);
 };

@@ -350,15 +350,14 @@ double ControllerCalibration::meanDistanceAtStepZero(const MeasurementDataset& d
 // the debug log.
 bool ControllerCalibration::loadBootloader()
 {
-    const StLinkTool::Result result = StLinkTool::run(StLinkTool::loadArguments(settings->bootloaderPath()), toolLimits,
-                                                      this, [](const QByteArray& output) { qDebug() << output; });
-    if (result.outcome == StLinkTool::Outcome::NotStarted)
-        showModalMessage(1, QStringLiteral("Cannot start bootloading process!!!"), QStringLiteral("Failed"));
-    else if (result.outcome == StLinkTool::Outcome::TimedOut)
-        showModalMessage(1, QStringLiteral("Starting bootloader timeout .. "), QStringLiteral("Failed"));
-    else if (result.outcome == StLinkTool::Outcome::Succeeded)
-        emit print(QStringLiteral("Bootloader is loaded successfully"));
-    return result.outcome == StLinkTool::Outcome::Succeeded;
+    const StLinkTool::Outcome outcome = StLinkTool::loadBootloader(settings->bootloaderPath(), toolLimits, this);
+    const QString text = StLinkTool::bootloaderText(outcome);
+    if (outcome == StLinkTool::Outcome::Succeeded)
+        emit print(text);
+    // The console says it of a tool that ended with an error.
+    else if (outcome != StLinkTool::Outcome::Failed)
+        showModalMessage(1, text, QStringLiteral("Failed"));
+    return outcome == StLinkTool::Outcome::Succeeded;
 }
 
 const DllErrorTable& ControllerCalibration::getDllError(bool twentyMHz) const

@@ -77,17 +77,13 @@ void DialogConnect::setToolLimits(const StLinkTool::Limits& limits)
 // A tool that ends with an error has not loaded the bootloader, whatever it printed.
 bool DialogConnect::runBootloaderTool(QSplashScreen& splash)
 {
-    const StLinkTool::Result result = StLinkTool::run(StLinkTool::loadArguments(bootloaderPath), toolLimits, this,
-                                                      [](const QByteArray& output) { qDebug() << output; });
-    switch (result.outcome) {
-    case StLinkTool::Outcome::NotStarted: showMessage(1, "Cannot start bootloading process!!!", "Failed"); break;
-    case StLinkTool::Outcome::TimedOut: showMessage(1, "Starting bootloader timeout .. ", "Failed"); break;
-    case StLinkTool::Outcome::Failed: showMessage(1, "Bootloader is not loaded", "Failed"); break;
-    case StLinkTool::Outcome::Succeeded:
-        showMessage(0, "Bootloader is loaded successfully", "Successful", &splash);
-        break;
-    }
-    return result.outcome == StLinkTool::Outcome::Succeeded;
+    const StLinkTool::Outcome outcome = StLinkTool::loadBootloader(bootloaderPath, toolLimits, this);
+    const bool loaded = outcome == StLinkTool::Outcome::Succeeded;
+    if (loaded)
+        showMessage(0, StLinkTool::bootloaderText(outcome), "Successful", &splash);
+    else
+        showMessage(1, StLinkTool::bootloaderText(outcome), "Failed");
+    return loaded;
 }
 
 void DialogConnect::showMessage(int type, const QString& message, const QString& title, QSplashScreen* splash)

@@ -1,5 +1,6 @@
 #include "StLinkTool.h"
 
+#include <QDebug>
 #include <QProcess>
 
 QString StLinkTool::programName()
@@ -38,6 +39,22 @@ StLinkTool::Result StLinkTool::run(const QStringList& arguments, const Limits& l
     process->close();
     delete process;
     return result;
+}
+
+StLinkTool::Outcome StLinkTool::loadBootloader(const QString& imagePath, const Limits& limits, QObject* parent)
+{
+    return run(loadArguments(imagePath), limits, parent, [](const QByteArray& output) { qDebug() << output; }).outcome;
+}
+
+QString StLinkTool::bootloaderText(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::NotStarted: return QStringLiteral("Cannot start bootloading process!!!");
+    case Outcome::TimedOut: return QStringLiteral("Starting bootloader timeout .. ");
+    case Outcome::Failed: return QStringLiteral("Bootloader is not loaded");
+    case Outcome::Succeeded: break;
+    }
+    return QStringLiteral("Bootloader is loaded successfully");
 }
 
 bool StLinkTool::waitForEnd(QProcess& process, int msecs)
