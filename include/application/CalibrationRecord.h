@@ -34,7 +34,7 @@ public:
         uint16_t waferId = 0;
         int amplSet10 = 0;
         int intTimeSet10 = 0;
-        int amplitudeDiff = 0;
+        int amplitudeDiff = 0; // the imager's; a range record holds 0
         int amplSet20 = 0;
         int intTimeSet20 = 0;
         int dllStep10 = 0;

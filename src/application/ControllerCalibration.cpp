@@ -795,8 +795,6 @@ bool ControllerCalibration::createFileName(uint8_t& yearSince2000, uint8_t& isoW
 bool ControllerCalibration::writeJsonFile(int amplSet10, int intTimeSet10, int amplSet20, int intTimeSet20,
                                           int dllStep10, int dllStep20, const std::vector<uint8_t>& image, int type)
 {
-    if (type == ComLib::DEVICE_TYPE_RANGE)
-        amplitudeDiff = 0;
     CalibrationRecord::Content content;
     content.deviceType = type;
     content.identification = identification;
