@@ -1,6 +1,7 @@
 #include "CalibrationRecord.h"
 
 #include "CalibrationImage.h"
+#include "FreeName.h"
 #include "comlib/DeviceType.h"
 
 #include <QFile>
@@ -127,10 +128,10 @@ bool writeZip(const QString& path, const QString& entryName, const QByteArray& d
 CalibrationRecord::Names CalibrationRecord::names(const QString& directory, const QDateTime& time, uint16_t chipId,
                                                   uint16_t waferId, int deviceType)
 {
-    const QString base = baseName(time, chipId, waferId, deviceType);
-    QString name = base;
-    for (int run = 2; QFile::exists(directory + '/' + name + ".json.zip"); ++run)
-        name = base + '_' + QString::number(run);
+    const QString name =
+        firstFreeName(baseName(time, chipId, waferId, deviceType), [&directory](const QString& candidate) {
+            return QFile::exists(directory + '/' + candidate + ".json.zip");
+        });
     return Names{directory + '/' + name + ".json.zip", name + ".json"};
 }
 

@@ -1,5 +1,6 @@
 #include "RecordingFormat.h"
 
+#include "FreeName.h"
 #include "Settings.h"
 #include "ViewRules.h"
 
@@ -140,14 +141,10 @@ QString cleanFileName(const QString& name)
 QString freeBaseName(const QString& directory, const QString& stem)
 {
     const QDir dir(directoryOrCurrent(directory));
-    const auto taken = [&dir](const QString& name) {
+    return firstFreeName(stem, [&dir](const QString& name) {
         return QFileInfo::exists(dir.filePath(name + QStringLiteral(".csv"))) ||
             QFileInfo::exists(dir.filePath(name + QStringLiteral(".txt")));
-    };
-    QString name = stem;
-    for (int suffix = 2; taken(name); ++suffix)
-        name = stem + QLatin1Char('_') + QString::number(suffix);
-    return name;
+    });
 }
 
 QString directoryOrCurrent(const QString& directory)
