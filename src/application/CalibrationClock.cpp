@@ -1,7 +1,6 @@
 #include "CalibrationClock.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include "EventLoopWait.h"
 
 CalibrationClock::CalibrationClock()
 {
@@ -20,10 +19,7 @@ QDateTime CalibrationClock::currentDateTime()
     return QDateTime::currentDateTime();
 }
 
-// A coarse timer may fire a twentieth early.
 void CalibrationClock::wait(int ms)
 {
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    waitServingEvents(ms);
 }

@@ -1,18 +1,17 @@
 #include "ControllerCommands.h"
 
 #include "ApplicationContext.h"
+#include "EventLoopWait.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QStringView>
-#include <QTimer>
 
 namespace {
 
 const int registerAddresses = 32;
 const int registerPages = 8;
-const qint64 chipOffMs = 999;
+// The chip stays off for more than 999 ms.
+const int chipOffMs = 1000;
 
 int hexDigit(QChar character)
 {
@@ -182,19 +181,10 @@ QString ControllerCommands::runCommand()
     return QStringLiteral("operation failed...");
 }
 
-// The event loop keeps serving while the chip is off; it sleeps until the next event or the
-// end of the second instead of polling.
+// The event loop keeps serving while the chip is off.
 void ControllerCommands::resetChip()
 {
     device->setChipEnable(0);
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.setTimerType(Qt::PreciseTimer);
-    wake.setSingleShot(true);
-    while (!clock.hasExpired(chipOffMs)) {
-        wake.start(int(chipOffMs + 1 - clock.elapsed()));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
+    waitServingEvents(chipOffMs);
     device->setChipEnable(1);
 }
