@@ -32,6 +32,9 @@ class ControllerCalibration : public QObject
 
 public:
     static constexpr int maximumFrames = MeasurementDataset::frameCapacity;
+    // DLL steps of a sweep at each modulation frequency.
+    static constexpr uint16_t steps10MHz = 50;
+    static constexpr uint16_t steps20MHz = 26;
 
     static constexpr int imagerReferenceMm = 150;
     static constexpr int rangeReferenceMm = 500;

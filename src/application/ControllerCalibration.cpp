@@ -65,8 +65,6 @@ constexpr int rangeTargetAmplitude = 35000;
 constexpr uint16_t imagerPixels = 8;
 constexpr uint16_t rangePixels = 1;
 constexpr uint16_t dcsSamples = 4;
-constexpr uint16_t steps10MHz = 50;
-constexpr uint16_t steps20MHz = 26;
 constexpr unsigned int modulation10MHz = 0;
 constexpr unsigned int modulation20MHz = 1;
 constexpr uint8_t sensorRegister = 11;
@@ -407,9 +405,9 @@ void ControllerCalibration::initCalibration(uint16_t dcsCount, uint16_t rowCount
     device->getChipInformation(chipId, waferId);
     emit print(QString::asprintf("chipID:  %5d\nwaferID: %5d", chipId, waferId));
     device->getFirmwareRelease(firmwareMajor, firmwareBuild, firmwareMinor);
-    device->writeRegister(11, 4, 2);
+    device->writeRegister(sensorRegister, 4, 2);
     device->setFilter(0, 1);
-    device->setModulationFrequency(1);
+    device->setModulationFrequency(modulation20MHz);
     setCalibrationMode(true);
     setUp = true;
 }
@@ -756,8 +754,8 @@ bool ControllerCalibration::readCalibrationFromDevice(int type)
 {
     deviceType = type;
     if (!setUp) {
-        const uint16_t pixels = type == ComLib::DEVICE_TYPE_FRAME ? 8 : 1;
-        initCalibration(4, pixels, pixels, maximumFrames, 50, 26, type);
+        const uint16_t pixels = type == ComLib::DEVICE_TYPE_FRAME ? imagerPixels : rangePixels;
+        initCalibration(dcsSamples, pixels, pixels, maximumFrames, steps10MHz, steps20MHz, type);
     }
     const bool answered =
         awaitAnswer(SIGNAL(receivedCalibrationData(const int8_t*, int)), SLOT(readCalibrationData(const int8_t*, int)),

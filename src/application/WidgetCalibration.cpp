@@ -29,8 +29,6 @@ constexpr int shortCalibrationFrames = 2;
 constexpr int imagerCurveSide = 8;
 constexpr int range20MHzCurve = 0;
 constexpr int range10MHzCurve = 60;
-constexpr int steps20MHz = 26;
-constexpr int steps10MHz = 50;
 // The device link may write no chip information: the check then passes.
 constexpr uint16_t unreportedChipId = 1;
 constexpr uint16_t unreportedWaferId = 1;
@@ -260,14 +258,17 @@ void WidgetCalibration::on_tbShowDRNUCurve_clicked()
     calibrationResult = true;
     std::vector<int> counts(InfoDRNUCurve::curveCount, 0);
     if (deviceType == ComLib::DEVICE_TYPE_RANGE) {
-        counts[range20MHzCurve] = copyCurve(range20MHzCurve, calibration.getDllError(true), 0, 0, steps20MHz);
-        counts[range10MHzCurve] = copyCurve(range10MHzCurve, calibration.getDllError(false), 0, 0, steps10MHz);
+        counts[range20MHzCurve] =
+            copyCurve(range20MHzCurve, calibration.getDllError(true), 0, 0, ControllerCalibration::steps20MHz);
+        counts[range10MHzCurve] =
+            copyCurve(range10MHzCurve, calibration.getDllError(false), 0, 0, ControllerCalibration::steps10MHz);
         curveWindow->setCurveSizes(1, 1, counts);
     } else {
         for (int r = 0; r < imagerCurveSide; ++r)
             for (int c = 0; c < imagerCurveSide; ++c) {
                 const int curve = r * imagerCurveSide + c;
-                counts[size_t(curve)] = copyCurve(curve, calibration.getDllError(true), r, c, steps20MHz);
+                counts[size_t(curve)] =
+                    copyCurve(curve, calibration.getDllError(true), r, c, ControllerCalibration::steps20MHz);
             }
         curveWindow->setCurveSizes(imagerCurveSide, imagerCurveSide, counts);
     }
