@@ -8,7 +8,6 @@
 #include <functional>
 
 class QObject;
-class QProcess;
 
 // The ST-LINK command-line utility, started by its name from the PATH with an argument list, so a
 // path with blanks or one that looks like an option stays one argument.
@@ -52,8 +51,6 @@ public:
     static Outcome loadBootloader(const QString& imagePath, const Limits& limits, QObject* parent);
     // What the user is told of a bootloader load: "Bootloader is loaded successfully", or why it was not.
     static QString bootloaderText(Outcome outcome);
-    // True once the tool has ended, also when it ended before the wait began.
-    static bool waitForEnd(QProcess& process, int msecs);
 };
 
 #endif

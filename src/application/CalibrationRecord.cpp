@@ -114,10 +114,9 @@ bool writeZip(const QString& path, const QString& entryName, const QByteArray& d
         return false;
     zip_fileinfo info{};
     info.tmz_date = zipTime(time);
-    const bool large = quint64(data.size()) >= 0xFFFFFFFFull;
-    const bool written =
-        zipOpenNewFileInZip64(archive, entryName.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                              Z_DEFLATED, CalibrationRecord::compressionLevel, large ? 1 : 0) == ZIP_OK &&
+    // A QByteArray stays below 2 GiB, so the entry never needs the zip64 extension.
+    const bool written = zipOpenNewFileInZip64(archive, entryName.toUtf8().constData(), &info, nullptr, 0, nullptr, 0,
+                                               nullptr, Z_DEFLATED, CalibrationRecord::compressionLevel, 0) == ZIP_OK &&
         zipWriteInFileInZip(archive, data.constData(), unsigned(data.size())) == ZIP_OK &&
         zipCloseFileInZip(archive) == ZIP_OK;
     return zipClose(archive, nullptr) == ZIP_OK && written;

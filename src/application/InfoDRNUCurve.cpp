@@ -84,7 +84,6 @@ void InfoDRNUCurve::updateCurves()
         for (int i = 0; i < pointCounts[k]; ++i)
             points[k].append(QPointF(i, curveData[k][i]));
         series[k]->setSamples(points[k]);
-        curves[k]->setData(series[k]);
         curves[k]->attach(plot);
     }
     plot->replot();

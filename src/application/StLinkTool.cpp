@@ -3,6 +3,16 @@
 #include <QDebug>
 #include <QProcess>
 
+namespace {
+
+// True once the tool has ended, also when it ended before the wait began.
+bool waitForEnd(QProcess& process, int msecs)
+{
+    return process.waitForFinished(msecs) || process.state() == QProcess::NotRunning;
+}
+
+}
+
 QString StLinkTool::programName()
 {
     return QStringLiteral("st-link_cli");
@@ -55,9 +65,4 @@ QString StLinkTool::bootloaderText(Outcome outcome)
     case Outcome::Succeeded: break;
     }
     return QStringLiteral("Bootloader is loaded successfully");
-}
-
-bool StLinkTool::waitForEnd(QProcess& process, int msecs)
-{
-    return process.waitForFinished(msecs) || process.state() == QProcess::NotRunning;
 }
