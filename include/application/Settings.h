@@ -40,10 +40,8 @@ public:
     void setValidPixelWidth(uint8_t value);
     QString bootloaderPath() const;
     void setBootloaderPath(const QString& path);
-    // For the firmware check and the calibration page.
     QString firmwarePath() const;
     void setFirmwarePath(const QString& path);
-    // For the calibration page; the command console sets it.
     bool isShortCalibration() const;
     void setShortCalibration(bool value);
     bool isRunning() const;
@@ -55,7 +53,6 @@ public:
     bool isSystemInfoShown() const;
     void setSystemInfoShown(bool value);
     bool isFirmwareUpdating() const;
-    // For the firmware update of the save/load window.
     void setFirmwareUpdating(bool value);
     // No caller in the program: kept and signalled with the other indexes.
     int modeIndex() const;
@@ -105,7 +102,7 @@ public:
     QString guiVersion() const;
     // Takes the numbers in the order the device hands them out: major, build, minor.
     void setFirmwareVersion(int major, int build, unsigned int minor);
-    // For the calibration record and the calibration page.
+    // No caller in the program: the calibration reads the release from the module itself.
     int firmwareMajor() const;
     int firmwareBuild() const;
     unsigned int firmwareMinor() const;

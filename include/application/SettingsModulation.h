@@ -18,9 +18,8 @@ public:
 
     void addFrequency(const QString& name, int frequency);
     std::vector<QString> frequencyNames() const;
-    // For the range calibration.
+    // No caller in the program for these three; the two by index throw std::out_of_range outside the list.
     std::vector<int> frequencies() const;
-    // No caller in the program. Both throw std::out_of_range for an index outside the list.
     int frequency(int index) const;
     int currentFrequency() const;
 

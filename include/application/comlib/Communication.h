@@ -54,10 +54,8 @@ public:
     virtual void decodeCalibrationData(const QByteArray* payload) = 0;
     virtual uint getBaudRate() = 0;
 
-    // For the calibration controller: the DLL sweep and the image written into the module's flash.
     ErrorNumber_e setDllStep(uint8_t step);
     ErrorNumber_e sendCalibrationPacket(const uint8_t packet[commandPayloadSize]);
-    // For the command console.
     ErrorNumber_e nop(uint8_t& byte0, uint8_t& byte1);
     ErrorNumber_e setIntegrationMode(uint8_t mode);
     ErrorNumber_e getValidPixelRegion();
@@ -94,7 +92,7 @@ public slots:
     void getDcs() override;
     void getGrayscale() override;
     ErrorNumber_e getIntegrationTime3d(uint& integrationTime) override;
-    // For the calibration controller: reads the image back from the module's flash.
+    // Reads the calibration image back from the module's flash.
     void getCalibrationData();
 
 protected:

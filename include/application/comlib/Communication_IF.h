@@ -27,7 +27,6 @@ public:
     virtual void closeDevice() = 0;
     virtual ErrorNumber_e setChipEnable(uint8_t on) = 0;
     virtual ErrorNumber_e getIdentification(uint& deviceType, bool& noFirmware) = 0;
-    // For the calibration controller.
     virtual ErrorNumber_e getIdentificationDetails(uint& deviceType, bool& noFirmware, uint& identificationDetail,
                                                    const uint8_t& identification) = 0;
     virtual ErrorNumber_e getChipInformation(uint16_t& chipId, uint16_t& waferId) = 0;
@@ -35,7 +34,6 @@ public:
     // No caller in the program: kept with the identification commands.
     virtual QString getDeviceName() = 0;
     virtual ErrorNumber_e getProductionInformation(uint& year, uint& week) = 0;
-    // For the command console.
     virtual ErrorNumber_e readRegister(uint8_t address, uint8_t page, uint8_t& byte0, uint8_t& byte1) = 0;
     virtual ErrorNumber_e setIntegrationTime3d(uint8_t index, uint16_t time) = 0;
     // No caller in the program: the module's command set is complete here.
@@ -45,9 +43,7 @@ public:
     virtual ErrorNumber_e setMode(uint mode) = 0;
     virtual ErrorNumber_e setFilter(uint16_t threshold, uint16_t factor) = 0;
     virtual ErrorNumber_e setCalibrationMode(bool on) = 0;
-    // For the command console and the calibration controller.
     virtual ErrorNumber_e writeRegister(uint8_t address, uint8_t page, uint8_t value) = 0;
-    // For the firmware update.
     virtual ErrorNumber_e updateFirmware(const QByteArray& image) = 0;
 
 signals:
@@ -72,7 +68,6 @@ public slots:
     virtual void getDistanceAmplitude() = 0;
     // No caller in the program, like setIntegrationTimeGrayscale.
     virtual void getDistance() = 0;
-    // For the calibration controller.
     virtual void getDcsDistanceAmplitude() = 0;
     // No caller in the program, like setIntegrationTimeGrayscale.
     virtual void getDcs() = 0;
