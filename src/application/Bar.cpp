@@ -14,6 +14,17 @@ void color(const Qwt3D::RGBA& c)
     glColor4d(c.r, c.g, c.b, c.a);
 }
 
+// An upright rectangle facing the viewer, filled (GL_QUADS) or as its outline (GL_LINE_LOOP).
+void drawPlate(GLenum mode, double x, double y, double halfWidth, double bottom, double top)
+{
+    glBegin(mode);
+    vertex(x - halfWidth, y, bottom);
+    vertex(x + halfWidth, y, bottom);
+    vertex(x + halfWidth, y, top);
+    vertex(x - halfWidth, y, top);
+    glEnd();
+}
+
 }
 
 Bar::Bar() : Bar(0, 1)
@@ -139,20 +150,9 @@ void drawPinLabel(const Qwt3D::Triple& pos, double w, double h)
     const double top = bottom + h;
 
     glColor3d(1, 1, 1);
-    glBegin(GL_QUADS);
-    vertex(x - w, y, bottom);
-    vertex(x + w, y, bottom);
-    vertex(x + w, y, top);
-    vertex(x - w, y, top);
-    glEnd();
-
+    drawPlate(GL_QUADS, x, y, w, bottom, top);
     glColor3d(0.4, 0, 0);
-    glBegin(GL_LINE_LOOP);
-    vertex(x - w, y, bottom);
-    vertex(x + w, y, bottom);
-    vertex(x + w, y, top);
-    vertex(x - w, y, top);
-    glEnd();
+    drawPlate(GL_LINE_LOOP, x, y, w, bottom, top);
 
     glBegin(GL_LINES);
     vertex(x, y, z);
