@@ -6,14 +6,14 @@
 namespace {
 constexpr double pi = 3.14159265358979323846;
 constexpr double dllShiftMm = 300.0;
-constexpr double amplitudeScale = 1.0e6; // LSB x mm^2 per microsecond, fully lit white wall
+constexpr double amplitudeScale = 0.75e6; // LSB x mm^2 per microsecond, fully lit white wall
 
 double reflectivity(double x, double y)
 {
     if (x >= 6.0 && y >= 6.0)
         return 0.004; // dark corner
     if (x >= 1.0 && x <= 2.0 && y >= 6.0)
-        return 8.0; // reflector
+        return 12.0; // reflector
     if (x >= 4.0 && x <= 5.0 && y <= 1.0)
         return 0.45; // poster
     return 1.0;

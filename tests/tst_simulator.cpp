@@ -328,12 +328,13 @@ void TestSimulator::amplitudesFitTheDefaultScale_data()
     QTest::addColumn<int>("saturatedMax");
     QTest::addColumn<uint32_t>("lowestBelow"); // of the measured pixels
     QTest::addColumn<uint32_t>("highestAbove");
+    QTest::addColumn<uint32_t>("highestBelow");
     QTest::addColumn<uint32_t>("medianMin");
     QTest::addColumn<uint32_t>("medianMax");
 
-    QTest::newRow("short") << uint16_t(400) << 0 << 4 << 200u << 500u << 150u << 500u;
-    QTest::newRow("default") << uint16_t(1600) << 4 << 4 << 600u << 2200u << 800u << 2000u;
-    QTest::newRow("long") << uint16_t(3000) << 4 << 20 << 1200u << 3500u << 1500u << 3600u;
+    QTest::newRow("short") << uint16_t(400) << 0 << 4 << 200u << 500u << 3000u << 150u << 500u;
+    QTest::newRow("default") << uint16_t(1600) << 4 << 4 << 600u << 1700u << 3000u << 700u << 2000u;
+    QTest::newRow("long") << uint16_t(3000) << 4 << 20 << 1200u << 3000u << 4095u << 1300u << 3600u;
 }
 
 // At the default integration time a frame fills the amplitude views' default 0 to 3000 LSB as a room does:
@@ -345,6 +346,7 @@ void TestSimulator::amplitudesFitTheDefaultScale()
     QFETCH(int, saturatedMax);
     QFETCH(uint32_t, lowestBelow);
     QFETCH(uint32_t, highestAbove);
+    QFETCH(uint32_t, highestBelow);
     QFETCH(uint32_t, medianMin);
     QFETCH(uint32_t, medianMax);
 
@@ -372,7 +374,8 @@ void TestSimulator::amplitudesFitTheDefaultScale()
     std::sort(measured.begin(), measured.end());
     const QString spread =
         QStringLiteral("%1 .. %2 .. %3").arg(measured.first()).arg(measured[measured.size() / 2]).arg(measured.last());
-    QVERIFY2(measured.first() < lowestBelow && measured.last() > highestAbove, qPrintable(spread));
+    QVERIFY2(measured.first() < lowestBelow && measured.last() > highestAbove && measured.last() < highestBelow,
+             qPrintable(spread));
     QVERIFY2(measured[measured.size() / 2] >= medianMin && measured[measured.size() / 2] <= medianMax,
              qPrintable(spread));
 }
