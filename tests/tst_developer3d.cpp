@@ -25,6 +25,8 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QScrollBar>
+#include <QScreen>
+#include <QStyledItemDelegate>
 #include <QtTest>
 #include <qwt3d_surfaceplot.h>
 
@@ -161,6 +163,9 @@ private slots:
     void tablesFitWithoutScrollBars();
     void everyCellShowsItsWholeValue_data();
     void everyCellShowsItsWholeValue();
+    void cellsLookAsTheStylePaintsThem_data();
+    void cellsLookAsTheStylePaintsThem();
+    void changedCellsLeaveNoStalePixels();
     void moveStoresNothing();
     void geometryIsRestored();
     void showsFramesOfTheSimulatedModule_data();
@@ -696,6 +701,101 @@ void TestDeveloper3D::everyCellShowsItsWholeValue()
     QCOMPARE(font.family(), QStringLiteral("Arial"));
     if (keepsRuleFont)
         QCOMPARE(font.pointSize(), ViewRules::cellFontPointSize(developer.amplitudeTable()->width()));
+}
+
+// Numbers of two to four digits on colours across the map, and the three codes.
+void mixedFrame(Developer& developer)
+{
+    const int pixels = developer.n * developer.n;
+    std::vector<uint32_t> distance(static_cast<size_t>(pixels)), amplitude(static_cast<size_t>(pixels));
+    for (int k = 0; k < pixels; ++k) {
+        distance[k] = uint32_t(900 + 271 * k);
+        amplitude[k] = uint32_t(20 + 131 * k);
+    }
+    distance[0] = ViewRules::SaturationCode;
+    distance[size_t(1 % pixels)] = ViewRules::LowAmplitudeCode;
+    distance[size_t(2 % pixels)] = ViewRules::AdcOverflowCode;
+    developer.frame(distance.data(), amplitude.data(), pixels);
+}
+
+QImage pictureOf(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void TestDeveloper3D::cellsLookAsTheStylePaintsThem_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("elided");
+
+    QTest::newRow("8x8 at the default configuration's size") << 8 << QSize(818, 718) << false << false;
+    QTest::newRow("8x8 in the smallest cell font") << 8 << QSize(700, 900) << false << false;
+    QTest::newRow("8x8 at its smallest, texts elided") << 8 << QSize(544, 319) << false << true;
+    QTest::newRow("8x8 with a selected pixel") << 8 << QSize(818, 718) << true << false;
+    QTest::newRow("3x3 at the form's size") << 3 << QSize(1047, 536) << false << false;
+}
+
+// The tables draw their cells and the grid lines between them themselves, to the pixel as the style draws them.
+void TestDeveloper3D::cellsLookAsTheStylePaintsThem()
+{
+    QFETCH(int, n);
+    QFETCH(QSize, windowSize);
+    QFETCH(bool, selected);
+    QFETCH(bool, elided);
+    const ProgramStyleSheet styleSheet;
+    Developer developer(n);
+    developer.view->resize(windowSize);
+    developer.showAndWait();
+    QTRY_COMPARE(developer.view->size(), windowSize);
+    mixedFrame(developer);
+    if (selected)
+        developer.view->showPixelInfo(true);
+
+    const QList<QTableWidget*> tables = {developer.distanceTable(), developer.amplitudeTable()};
+    const QTableWidgetItem* widest = tables[0]->item(n - 1, 2 % n);
+    QCOMPARE(shownText(tables[0], widest) != widest->text(), elided);
+    QList<QImage> shown;
+    for (QTableWidget* table : tables)
+        shown.append(pictureOf(table));
+    for (int i = 0; i < tables.size(); ++i) {
+        tables[i]->setItemDelegate(new QStyledItemDelegate(tables[i]));
+        tables[i]->setGridStyle(Qt::SolidLine);
+        QCOMPARE(shown[i], pictureOf(tables[i]));
+    }
+}
+
+// Frames that change some cells repaint them with their grid lines: the screen shows what a whole new picture
+// of the tables would.
+void TestDeveloper3D::changedCellsLeaveNoStalePixels()
+{
+    const ProgramStyleSheet styleSheet;
+    Developer developer(8);
+    developer.view->setGeometry(0, 0, 818, 718);
+    developer.showAndWait();
+    const auto onScreen = [&developer](QTableWidget* table) {
+        const QPoint at = table->mapTo(developer.view.get(), QPoint(0, 0));
+        return developer.view->screen()
+            ->grabWindow(developer.view->winId(), at.x(), at.y(), table->width(), table->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+
+    mixedFrame(developer);
+    // Every cell changes, then a few cells far apart while the cells between them stay.
+    for (int far : {0, 1, 7}) {
+        std::vector<uint32_t> distance(64), amplitude(64);
+        for (int k = 0; k < 64; ++k) {
+            distance[k] = uint32_t(10000 + 100 * k);
+            amplitude[k] = uint32_t(500 + k);
+        }
+        distance[size_t(far)] = 30000;
+        amplitude[size_t(63 - far)] = 7000;
+        developer.frame(distance.data(), amplitude.data(), 64);
+        for (QTableWidget* table : {developer.distanceTable(), developer.amplitudeTable()})
+            QTRY_COMPARE(onScreen(table), pictureOf(table));
+    }
 }
 
 void TestDeveloper3D::moveStoresNothing()

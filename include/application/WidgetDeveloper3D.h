@@ -3,6 +3,7 @@
 
 #include "ColorMap.h"
 #include "FrameDrawQueue.h"
+#include "ViewRules.h"
 
 #include <QTableWidgetItem>
 #include <QWidget>
@@ -89,6 +90,9 @@ private:
     void fitTables();
     // The tables' part in the draw queue.
     void drawNewFrame(bool inLoop) override;
+    // False when the cell already shows them.
+    static bool showCell(QTableWidgetItem& item, const QString& text, const QColor& background);
+    static QRect sectionRect(const QTableWidget* table, ViewRules::Cell cell);
 
     const int mGridSize;
     DeveloperForm* ui;

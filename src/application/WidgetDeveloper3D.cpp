@@ -1,5 +1,6 @@
 #include "WidgetDeveloper3D.h"
 
+#include "DeveloperCellDelegate.h"
 #include "DeveloperForm.h"
 #include "InfoDistance.h"
 #include "Settings.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTableWidget>
@@ -92,7 +94,11 @@ void WidgetDeveloper3D::setUpTables()
             table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         }
     }
+    auto* cellDelegate = new DeveloperCellDelegate(this);
     for (QTableWidget* table : {ui->tableWidgetDistance, ui->tableWidgetAmplitude}) {
+        // The grid keeps its place between the cells; the delegate draws its lines with each cell.
+        table->setItemDelegate(cellDelegate);
+        table->setGridStyle(Qt::NoPen);
         table->setColumnCount(mGridSize);
         table->setRowCount(mGridSize);
         for (QWidget* sized : {static_cast<QWidget*>(table), static_cast<QWidget*>(table->verticalHeader()),
@@ -138,6 +144,8 @@ void WidgetDeveloper3D::placeCells()
     for (int row = mGridSize - 1; row >= 0; --row) {
         for (int column = 0; column < mGridSize; ++column) {
             const int k = ViewRules::pixelIndexOfCell(row, column, mGridSize);
+            distanceItems[k].setTextAlignment(CellAlignment);
+            amplitudeItems[k].setTextAlignment(CellAlignment);
             ui->tableWidgetDistance->setItem(row, column, &distanceItems[k]);
             ui->tableWidgetAmplitude->setItem(row, column, &amplitudeItems[k]);
         }
@@ -192,17 +200,38 @@ void WidgetDeveloper3D::getDistanceAmplitude(const uint32_t* distance, const uin
 
 void WidgetDeveloper3D::drawNewFrame(bool)
 {
+    // A repaint clipped to more than one rectangle fills each cell line by line: the cells that changed are
+    // repainted as the one rectangle around them, not each on its own as the tables' model would have them.
+    QRect changedDistances;
+    QRect changedAmplitudes;
+    const QSignalBlocker distanceModel(ui->tableWidgetDistance->model());
+    const QSignalBlocker amplitudeModel(ui->tableWidgetAmplitude->model());
     for (int k = 0; k < shownCellCount; ++k) {
         const ShownCell& cell = shownCells[k];
-        QTableWidgetItem& distanceItem = distanceItems[k];
-        distanceItem.setText(ViewRules::distanceCellText(cell.distance));
-        distanceItem.setTextAlignment(CellAlignment);
-        distanceItem.setBackground(cell.distanceBackground);
-        QTableWidgetItem& amplitudeItem = amplitudeItems[k];
-        amplitudeItem.setText(ViewRules::amplitudeCellText(cell.amplitude));
-        amplitudeItem.setTextAlignment(CellAlignment);
-        amplitudeItem.setBackground(cell.amplitudeBackground);
+        const ViewRules::Cell place = ViewRules::cellOfPixel(k, mGridSize);
+        if (showCell(distanceItems[k], ViewRules::distanceCellText(cell.distance), cell.distanceBackground))
+            changedDistances |= sectionRect(ui->tableWidgetDistance, place);
+        if (showCell(amplitudeItems[k], ViewRules::amplitudeCellText(cell.amplitude), cell.amplitudeBackground))
+            changedAmplitudes |= sectionRect(ui->tableWidgetAmplitude, place);
     }
+    ui->tableWidgetDistance->viewport()->update(changedDistances);
+    ui->tableWidgetAmplitude->viewport()->update(changedAmplitudes);
+}
+
+bool WidgetDeveloper3D::showCell(QTableWidgetItem& item, const QString& text, const QColor& background)
+{
+    if (item.text() == text && item.background() == QBrush(background))
+        return false;
+    item.setText(text);
+    item.setBackground(background);
+    return true;
+}
+
+QRect WidgetDeveloper3D::sectionRect(const QTableWidget* table, ViewRules::Cell cell)
+{
+    // The whole section with its grid line, which the cell delegate draws.
+    return QRect(table->columnViewportPosition(cell.column), table->rowViewportPosition(cell.row),
+                 table->columnWidth(cell.column), table->rowHeight(cell.row));
 }
 
 Qwt3D::RGBA WidgetDeveloper3D::colorFromMap(int value, int min, int max)
