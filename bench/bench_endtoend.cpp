@@ -5,7 +5,8 @@
 // simulated module in its own thread, because the Log action is reached only on the developer tool bar
 // while the imager view needs meter mode; there the main window's Log signal opens the window.
 // Run under an X display: xvfb-run -a -s "-screen 0 1600x1200x24" build/<dir>/bench/bench_endtoend [seconds] [case]
-// A second argument measures only the cases whose name contains it (e.g. "imager view, 921600").
+// [rounds]. A second argument measures only the cases whose name contains it (e.g. "imager view, 921600"); a third
+// the rounds of the recording comparison (3).
 
 #include "ApplicationContext.h"
 #include "DialogConnect.h"
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -232,6 +234,17 @@ void printFigures(const char* name, const Figures& figures)
     std::fflush(stdout);
 }
 
+// Prints one round's comparison and returns the CPU time recording adds per frame.
+double printRecordingAgainstPlain(int round, const Figures& plain, const Figures& recording)
+{
+    const double rateShare = (recording.frames / recording.seconds) / (plain.frames / plain.seconds);
+    const double extraMs = 1000.0 * (recording.cpuSeconds / recording.frames - plain.cpuSeconds / plain.frames);
+    const QByteArray name = QStringLiteral("recording vs not, round %1").arg(round).toLatin1();
+    std::printf("%-34s %9.1f%% of the frame rate, %+.3f ms CPU per frame\n", name.constData(), 100.0 * rateShare,
+                extraMs);
+    return extraMs;
+}
+
 int frameRequests(const ProgramHarness& harness)
 {
     return int(harness.moduleCommands().count("28"));
@@ -292,6 +305,7 @@ int main(int argc, char* argv[])
     initResources();
     const int seconds = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
     const QString selected = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const int rounds = argc > 3 ? qMax(1, atoi(argv[3])) : 3;
     const Case cases[] = {
         {"imager view, unpaced", 0, false},
         {"imager view, 921600 baud", 921600, false},
@@ -311,27 +325,30 @@ int main(int argc, char* argv[])
             printFigures(benchCase.name, measure(benchCase, seconds));
     }
 
-    // Recording every frame, against the same program without it.
-    QList<Figures> recordingFigures;
-    for (const RecordingCase& benchCase : recordingCases) {
-        if (!QString::fromLatin1(benchCase.name).contains(selected))
-            continue;
-        int recorded = 0;
-        const Figures figures = measureInProcess(benchCase, seconds, recorded);
-        printFigures(benchCase.name, figures);
-        if (benchCase.recording && figures.valid) {
-            std::printf("%-34s %10d of %d frames, %.3f ms host CPU per recorded frame\n", "  recorded", recorded,
-                        figures.frames, 1000.0 * figures.cpuSeconds / qMax(1, recorded));
+    // Recording every frame, against the same program without it, in alternating rounds: a single pair moves with
+    // whatever else the machine does by more than recording costs.
+    std::vector<double> extraMs;
+    for (int round = 1; round <= rounds; ++round) {
+        QList<Figures> roundFigures;
+        for (const RecordingCase& benchCase : recordingCases) {
+            if (!QString::fromLatin1(benchCase.name).contains(selected))
+                continue;
+            int recorded = 0;
+            const Figures figures = measureInProcess(benchCase, seconds, recorded);
+            printFigures(benchCase.name, figures);
+            if (benchCase.recording && figures.valid) {
+                std::printf("%-34s %10d of %d frames, %.3f ms host CPU per recorded frame\n", "  recorded", recorded,
+                            figures.frames, 1000.0 * figures.cpuSeconds / qMax(1, recorded));
+            }
+            roundFigures.append(figures);
         }
-        recordingFigures.append(figures);
+        if (roundFigures.size() == 2 && roundFigures.at(0).valid && roundFigures.at(1).valid)
+            extraMs.push_back(printRecordingAgainstPlain(round, roundFigures.at(0), roundFigures.at(1)));
     }
-    if (recordingFigures.size() == 2 && recordingFigures.at(0).valid && recordingFigures.at(1).valid) {
-        const Figures& plain = recordingFigures.at(0);
-        const Figures& recording = recordingFigures.at(1);
-        const double rateShare = (recording.frames / recording.seconds) / (plain.frames / plain.seconds);
-        const double extraMs = 1000.0 * (recording.cpuSeconds / recording.frames - plain.cpuSeconds / plain.frames);
-        std::printf("%-34s %9.1f%% of the frame rate, %+.3f ms CPU per frame\n", "recording vs not", 100.0 * rateShare,
-                    extraMs);
+    if (!extraMs.empty()) {
+        std::sort(extraMs.begin(), extraMs.end());
+        std::printf("%-34s %+.3f ms CPU per frame over %d rounds\n", "recording vs not, median",
+                    extraMs.at(extraMs.size() / 2), int(extraMs.size()));
     }
     return 0;
 }
