@@ -15,6 +15,7 @@
 #include "WidgetPointCloud.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -774,12 +775,14 @@ void TestDeveloper3D::changedCellsLeaveNoStalePixels()
     Developer developer(8);
     developer.view->setGeometry(0, 0, 818, 718);
     developer.showAndWait();
+    // What the window holds to show, read from its backing store: the screen itself is shared with the other test
+    // programs, whose windows may cover this one.
     const auto onScreen = [&developer](QTableWidget* table) {
+        const auto* shown = dynamic_cast<const QImage*>(developer.view->backingStore()->paintDevice());
+        if (!shown)
+            return QImage();
         const QPoint at = table->mapTo(developer.view.get(), QPoint(0, 0));
-        return developer.view->screen()
-            ->grabWindow(developer.view->winId(), at.x(), at.y(), table->width(), table->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
+        return shown->copy(QRect(at, table->size())).convertToFormat(QImage::Format_RGB32);
     };
 
     mixedFrame(developer);
