@@ -71,8 +71,10 @@ bool showsFarFrame(Qwt3D::SurfacePlot* plot)
     return showsFarFrame(plot->grabFrameBuffer());
 }
 
+// Windows of the other test programs on the shared X server may cover the plot: its window is raised first.
 bool screenShowsFarFrame(Qwt3D::SurfacePlot* plot)
 {
+    plot->window()->raise();
     return showsFarFrame(plot->screen()->grabWindow(plot->winId()).toImage());
 }
 
