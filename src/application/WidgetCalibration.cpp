@@ -18,12 +18,17 @@
 
 namespace {
 
-const QString whiteConsole = QStringLiteral("QPlainTextEdit{color: #ffffff; background-color: #303030; "
-                                            "selection-background-color: #606060; selection-color: #ffffff;}");
-const QString greenConsole = QStringLiteral("QPlainTextEdit{color: #00ff00; background-color: #303030; "
-                                            "selection-background-color: #606060; selection-color: #ffffff;}");
-const QString redConsole = QStringLiteral("QPlainTextEdit{color: #ff0000; background-color: #303030; "
-                                          "selection-background-color: #606060; selection-color: #ffffff;}");
+// The console's colours differ only in the text colour.
+QString consoleStyle(const char* textColour)
+{
+    return QString::asprintf("QPlainTextEdit{color: %s; background-color: #303030; "
+                             "selection-background-color: #606060; selection-color: #ffffff;}",
+                             textColour);
+}
+
+const QString whiteConsole = consoleStyle("#ffffff");
+const QString greenConsole = consoleStyle("#00ff00");
+const QString redConsole = consoleStyle("#ff0000");
 
 constexpr int shortCalibrationFrames = 2;
 constexpr int imagerCurveSide = 8;
