@@ -726,7 +726,6 @@ bool ControllerCalibration::writeCalibrationToFlash(const std::vector<uint8_t>& 
     uint8_t packet[8] = {};
     bool acknowledged = sendCalibrationPacket(0, packet, size) == ERROR_NONE;
     for (uint32_t offset = 0; acknowledged && offset < size; offset += flashBlockSize) {
-        packet[0] = 1;
         ComLib::writeU24(reinterpret_cast<char*>(packet), 1, offset);
         for (uint32_t i = 0; i < flashBlockSize; ++i)
             packet[4 + i] = offset + i < size ? image[offset + i] : 0;
