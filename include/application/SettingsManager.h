@@ -24,6 +24,9 @@ public:
     // file that does not exist.
     QString errorString() const;
 
+    // The resource holding the default configuration of the product with this module index.
+    static QString defaultConfigPath(int moduleIndex);
+
 private:
     Settings& set;
     QString currentElement;

@@ -58,7 +58,6 @@ protected:
 
 private:
     void identifyDevice();
-    QString defaultConfigurationPath() const;
 
     Ui::WindowMain* ui;
     Settings* settings;

@@ -273,6 +273,12 @@ QString SettingsManager::errorString() const
     return failure;
 }
 
+QString SettingsManager::defaultConfigPath(int moduleIndex)
+{
+    return moduleIndex == 0 ? QStringLiteral(":/config/Kestrova_TL5530_range_settings_default.xml")
+                            : QStringLiteral(":/config/Kestrova_TM5570_frame_settings_default.xml");
+}
+
 void SettingsManager::saveConfig(const QString& fileName)
 {
     failure.clear();

@@ -63,8 +63,7 @@ void WidgetSaveLoad::on_tbLoad_clicked()
 
 void WidgetSaveLoad::on_tbLoadDefault_clicked()
 {
-    manager->loadConfig(settings->moduleIndex() != 0 ? ":/config/Kestrova_TM5570_frame_settings_default.xml"
-                                                     : ":/config/Kestrova_TL5530_range_settings_default.xml");
+    manager->loadConfig(SettingsManager::defaultConfigPath(settings->moduleIndex()));
     hide();
 }
 

@@ -110,18 +110,12 @@ QString WindowMain::lastConfigurationPath() const
                                       : "/Kestrova_TM5570_frame_settings_last.xml");
 }
 
-QString WindowMain::defaultConfigurationPath() const
-{
-    return settings->moduleIndex() == 0 ? ":/config/Kestrova_TL5530_range_settings_default.xml"
-                                        : ":/config/Kestrova_TM5570_frame_settings_default.xml";
-}
-
 void WindowMain::loadConfiguration()
 {
     const QString last = lastConfigurationPath();
     const bool loaded = manager.loadConfig(last);
     const QString refusal = manager.errorString();
-    if (loaded || manager.loadConfig(defaultConfigurationPath()))
+    if (loaded || manager.loadConfig(SettingsManager::defaultConfigPath(settings->moduleIndex())))
         configLoaded();
     if (!loaded && !refusal.isEmpty())
         showConfigurationWarning(
