@@ -36,7 +36,6 @@ private slots:
 
 private:
     bool runBootloaderTool(QSplashScreen& splash);
-    static void showMessage(int type, const QString& message, const QString& title, QSplashScreen* splash = nullptr);
 
     Ui::DialogConnect* ui;
     Settings* settings;

@@ -1,7 +1,7 @@
 #include "DialogConnect.h"
 
 #include "ApplicationContext.h"
-#include "DialogOK.h"
+#include "ModalMessage.h"
 #include "StLinkTool.h"
 #include "ui_DialogConnect.h"
 
@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QPixmap>
 #include <QSplashScreen>
-#include <QTimer>
 
 DialogConnect::DialogConnect(ApplicationContext* context, QWidget* parent)
     : QDialog(parent), ui(new Ui::DialogConnect), settings(&context->settings), device(&context->device)
@@ -32,7 +31,7 @@ int DialogConnect::findDevices()
     ui->cbDevices->addItems(names);
 
     if (names.isEmpty()) {
-        showMessage(1, "No device found!", "Failed");
+        showModalMessage(1, "No device found!", "Failed");
         return 0;
     }
     if (names.size() == 1) {
@@ -80,17 +79,8 @@ bool DialogConnect::runBootloaderTool(QSplashScreen& splash)
     const StLinkTool::Outcome outcome = StLinkTool::loadBootloader(bootloaderPath, toolLimits, this);
     const bool loaded = outcome == StLinkTool::Outcome::Succeeded;
     if (loaded)
-        showMessage(0, StLinkTool::bootloaderText(outcome), "Successful", &splash);
+        showModalMessage(0, StLinkTool::bootloaderText(outcome), "Successful", &splash);
     else
-        showMessage(1, StLinkTool::bootloaderText(outcome), "Failed");
+        showModalMessage(1, StLinkTool::bootloaderText(outcome), "Failed");
     return loaded;
-}
-
-void DialogConnect::showMessage(int type, const QString& message, const QString& title, QSplashScreen* splash)
-{
-    DialogOK dialog(type, message);
-    dialog.setWindowTitle(title);
-    if (splash)
-        QTimer::singleShot(0, &dialog, [splash, &dialog] { splash->finish(&dialog); });
-    dialog.exec();
 }
