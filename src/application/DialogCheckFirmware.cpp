@@ -47,8 +47,6 @@ DialogCheckFirmware::DialogCheckFirmware(ApplicationContext* context, bool* flag
     ui->setupUi(this);
     setWindowTitle("Warning");
     ui->lMessage->setText("Device needs firmware update\nUpdate now?");
-    updated = false;
-    showSuccessMessage = true;
     connect(&update, &ControllerUpdate::updateProgress, this, &DialogCheckFirmware::onUpdateProgress);
     connect(&update, &ControllerUpdate::updateError, this, &DialogCheckFirmware::onUpdateError);
     ui->progressBar->setValue(0);
