@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDebug>
-#include <QDir>
 #include <QFileDialog>
 
 namespace {
