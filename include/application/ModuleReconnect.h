@@ -39,14 +39,10 @@ private:
     bool reopenChosenModule();
     bool readModule();
     bool resendImagerSettings();
-    void storeFirmwareVersion();
     bool runWhileOpen(std::initializer_list<std::function<void()>> steps);
 
     Settings* settings;
     ComLib::Communication* device;
-    uint firmwareMajor = 0;
-    uint firmwareBuild = 0;
-    uint firmwareMinor = 0;
 };
 
 #endif

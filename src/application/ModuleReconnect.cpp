@@ -32,15 +32,21 @@ bool ModuleReconnect::reopenChosenModule()
 
 bool ModuleReconnect::readModule()
 {
+    uint major = 0;
+    uint build = 0;
+    uint minor = 0;
+    const auto storeFirmwareVersion = [&] {
+        settings->setFirmwareVersion(static_cast<int>(major), static_cast<int>(build), minor);
+    };
     return runWhileOpen({
         [this] { device->setChipEnable(true); },
-        [this] { device->getFirmwareRelease(firmwareMajor, firmwareBuild, firmwareMinor); },
-        [this] {
+        [&] { device->getFirmwareRelease(major, build, minor); },
+        [&] {
             storeFirmwareVersion();
             emit firmwareVersionRead();
             device->getValidPixelRegion();
         },
-        [this] {
+        [&] {
             emit pixelRegionRead();
             storeFirmwareVersion();
         },
@@ -62,11 +68,6 @@ bool ModuleReconnect::resendImagerSettings()
         // The settings and the device outlive this object, which may go while the filter is sent.
         [settings = settings, device = device] { SettingsRules::sendFilterAndModulation(*device, *settings); },
     });
-}
-
-void ModuleReconnect::storeFirmwareVersion()
-{
-    settings->setFirmwareVersion(static_cast<int>(firmwareMajor), static_cast<int>(firmwareBuild), firmwareMinor);
 }
 
 // Every blocking command spins the event loop: the port may be closed or this object deleted meanwhile.
