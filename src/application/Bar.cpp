@@ -14,6 +14,32 @@ void color(const Qwt3D::RGBA& c)
     glColor4d(c.r, c.g, c.b, c.a);
 }
 
+// A corner of a bar: its side along x and along y (-1 or 1), on the floor or on the top.
+struct Corner
+{
+    int x;
+    int y;
+    bool top;
+};
+
+// The floor, the top and the four sides, each side from its floor edge up.
+constexpr Corner faces[][4] = {
+    {{-1, -1, false}, {1, -1, false}, {1, 1, false}, {-1, 1, false}},
+    {{-1, -1, true}, {1, -1, true}, {1, 1, true}, {-1, 1, true}},
+    {{-1, -1, false}, {1, -1, false}, {1, -1, true}, {-1, -1, true}},
+    {{-1, 1, false}, {1, 1, false}, {1, 1, true}, {-1, 1, true}},
+    {{-1, -1, false}, {-1, 1, false}, {-1, 1, true}, {-1, -1, true}},
+    {{1, -1, false}, {1, 1, false}, {1, 1, true}, {1, -1, true}},
+};
+
+// The twelve edges drawn black over the faces: four along x, four along y, four upright.
+constexpr Corner edges[][2] = {
+    {{-1, -1, false}, {1, -1, false}}, {{-1, -1, true}, {1, -1, true}},   {{-1, 1, true}, {1, 1, true}},
+    {{-1, 1, false}, {1, 1, false}},   {{-1, -1, false}, {-1, 1, false}}, {{1, -1, false}, {1, 1, false}},
+    {{1, -1, true}, {1, 1, true}},     {{-1, -1, true}, {-1, 1, true}},   {{-1, -1, false}, {-1, -1, true}},
+    {{1, -1, false}, {1, -1, true}},   {{1, 1, false}, {1, 1, true}},     {{-1, 1, false}, {-1, 1, true}},
+};
+
 // An upright rectangle facing the viewer, filled (GL_QUADS) or as its outline (GL_LINE_LOOP).
 void drawPlate(GLenum mode, double x, double y, double halfWidth, double bottom, double top)
 {
@@ -65,79 +91,31 @@ void Bar::draw(const Qwt3D::Triple& p)
 {
     const double d = halfWidth;
     const double f = plot->hull().minVertex.z;
-    const double x = p.x;
-    const double y = p.y;
-    const double z = p.z;
     const Qwt3D::RGBA top = (*plot->dataColor())(p);
-    const Qwt3D::RGBA bottom = (*plot->dataColor())(x, y, f);
+    const Qwt3D::RGBA bottom = (*plot->dataColor())(p.x, p.y, f);
+    const auto place = [&](const Corner& corner) {
+        vertex(p.x + corner.x * d, p.y + corner.y * d, corner.top ? p.z : f);
+    };
 
     glBegin(GL_QUADS);
-    color(bottom);
-    vertex(x - d, y - d, f);
-    vertex(x + d, y - d, f);
-    vertex(x + d, y + d, f);
-    vertex(x - d, y + d, f);
-    color(top);
-    vertex(x - d, y - d, z);
-    vertex(x + d, y - d, z);
-    vertex(x + d, y + d, z);
-    vertex(x - d, y + d, z);
-
-    color(bottom);
-    vertex(x - d, y - d, f);
-    vertex(x + d, y - d, f);
-    color(top);
-    vertex(x + d, y - d, z);
-    vertex(x - d, y - d, z);
-    color(bottom);
-    vertex(x - d, y + d, f);
-    vertex(x + d, y + d, f);
-    color(top);
-    vertex(x + d, y + d, z);
-    vertex(x - d, y + d, z);
-    color(bottom);
-    vertex(x - d, y - d, f);
-    vertex(x - d, y + d, f);
-    color(top);
-    vertex(x - d, y + d, z);
-    vertex(x - d, y - d, z);
-    color(bottom);
-    vertex(x + d, y - d, f);
-    vertex(x + d, y + d, f);
-    color(top);
-    vertex(x + d, y + d, z);
-    vertex(x + d, y - d, z);
+    // The colour is set where the corners pass from the floor to the top and back.
+    const Corner* previous = nullptr;
+    for (const auto& face : faces) {
+        for (const Corner& corner : face) {
+            if (!previous || previous->top != corner.top)
+                color(corner.top ? top : bottom);
+            place(corner);
+            previous = &corner;
+        }
+    }
     glEnd();
 
     glColor3d(0, 0, 0);
     glBegin(GL_LINES);
-    // the four edges along x
-    vertex(x - d, y - d, f);
-    vertex(x + d, y - d, f);
-    vertex(x - d, y - d, z);
-    vertex(x + d, y - d, z);
-    vertex(x - d, y + d, z);
-    vertex(x + d, y + d, z);
-    vertex(x - d, y + d, f);
-    vertex(x + d, y + d, f);
-    // the four edges along y
-    vertex(x - d, y - d, f);
-    vertex(x - d, y + d, f);
-    vertex(x + d, y - d, f);
-    vertex(x + d, y + d, f);
-    vertex(x + d, y - d, z);
-    vertex(x + d, y + d, z);
-    vertex(x - d, y - d, z);
-    vertex(x - d, y + d, z);
-    // the four vertical edges
-    vertex(x - d, y - d, f);
-    vertex(x - d, y - d, z);
-    vertex(x + d, y - d, f);
-    vertex(x + d, y - d, z);
-    vertex(x + d, y + d, f);
-    vertex(x + d, y + d, z);
-    vertex(x - d, y + d, f);
-    vertex(x - d, y + d, z);
+    for (const auto& edge : edges) {
+        place(edge[0]);
+        place(edge[1]);
+    }
     glEnd();
 }
 
