@@ -65,14 +65,6 @@ int firstIndexOf(const QList<SimulatedModule::LoggedFrame>& frames, uint8_t code
     return -1;
 }
 
-QStringList describe(const QList<SimulatedModule::LoggedFrame>& frames)
-{
-    QStringList commands;
-    for (const SimulatedModule::LoggedFrame& frame : frames)
-        commands.append(describeCommand(frame.bytes));
-    return commands;
-}
-
 }
 
 // The real program, started as a user starts it, updating the simulator executable's firmware
@@ -166,7 +158,7 @@ void TestEndToEndFirmware::updateThroughSaveLoadWindow()
     QCOMPARE(frames.at(packet).bytes, expectedCommandFrame(firmwarePacket, QByteArray(1, '\2')));
     qInfo() << "start pause" << pauseMs << "ms, data packets" << packet - prepare - 2 << "in"
             << frames.at(packet).msecs - frames.at(prepare + 1).msecs << "ms";
-    const QStringList reconfiguration = describe(frames.mid(packet + 1));
+    const QStringList reconfiguration = describeCommands(frames.mid(packet + 1));
     qInfo() << "after the update" << reconfiguration;
     // Chip on, release, integration time, filter (off: threshold 0), modulation; the identification
     // asks nothing on the wire.

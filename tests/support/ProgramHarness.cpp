@@ -225,10 +225,7 @@ QList<SimulatedModule::LoggedFrame> ProgramHarness::moduleFrames() const
 
 QStringList ProgramHarness::moduleCommands() const
 {
-    QStringList commands;
-    for (const SimulatedModule::LoggedFrame& frame : moduleFrames())
-        commands.append(describeCommand(frame.bytes));
-    return commands;
+    return describeCommands(moduleFrames());
 }
 
 // Other programs on the same display may show windows of the same title: only the program's own count.

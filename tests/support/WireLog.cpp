@@ -33,12 +33,17 @@ QString describeCommand(const QByteArray& frame)
     }
 }
 
-QStringList describeCommands(const SimulatedModule& module)
+QStringList describeCommands(const QList<SimulatedModule::LoggedFrame>& frames)
 {
     QStringList commands;
-    for (const SimulatedModule::LoggedFrame& frame : module.receivedFrames())
+    for (const SimulatedModule::LoggedFrame& frame : frames)
         commands.append(describeCommand(frame.bytes));
     return commands;
+}
+
+QStringList describeCommands(const SimulatedModule& module)
+{
+    return describeCommands(module.receivedFrames());
 }
 
 void whenReceived(SimulatedModule& module, uint8_t code, QObject* owner, const std::function<void()>& action)

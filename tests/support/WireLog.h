@@ -3,6 +3,7 @@
 
 #include "SimulatedModule.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -13,6 +14,7 @@ class QObject;
 // "00 0 700" (integration time index and time), "07 1000 200" (filter threshold and factor),
 // "05 1" (one-byte argument), "4A" (no argument).
 QString describeCommand(const QByteArray& frame);
+QStringList describeCommands(const QList<SimulatedModule::LoggedFrame>& frames);
 QStringList describeCommands(const SimulatedModule& module);
 
 // Runs action once, from the event loop, as soon as the module has received a command with code;
