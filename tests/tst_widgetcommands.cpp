@@ -218,15 +218,6 @@ struct ResumeProbe
     QObject scope;
 };
 
-bool alternates(const QStringList& commands)
-{
-    for (int i = 0; i < commands.size(); ++i) {
-        if (commands.at(i) != (i % 2 == 0 ? "4A" : "28"))
-            return false;
-    }
-    return true;
-}
-
 bool isLoopRequest(const QString& command)
 {
     return command == "4A" || command == "28";
@@ -658,8 +649,8 @@ void TestWidgetCommands::pausesAcquisition()
     }
     QCOMPARE(console, commands);
     const int at = commands.isEmpty() ? 0 : loop.indexOf(commands.first());
-    QVERIFY2(alternates(loop.mid(0, at)), qPrintable(loop.join(", ")));
-    QVERIFY2(alternates(loop.mid(at + commands.size())), qPrintable(loop.join(", ")));
+    QVERIFY2(alternatesTemperatureAndFrame(loop.mid(0, at)), qPrintable(loop.join(", ")));
+    QVERIFY2(alternatesTemperatureAndFrame(loop.mid(at + commands.size())), qPrintable(loop.join(", ")));
 }
 
 void TestWidgetCommands::debugLines()

@@ -229,16 +229,6 @@ void disturb(PageRig& rig, Disturbance disturbance)
     }
 }
 
-// The loop alternates temperature and frame requests, starting with the temperature.
-bool alternates(const QStringList& commands)
-{
-    for (int i = 0; i < commands.size(); ++i) {
-        if (commands.at(i) != (i % 2 == 0 ? "4A" : "28"))
-            return false;
-    }
-    return true;
-}
-
 }
 
 class TestWidgetView : public QObject
@@ -317,7 +307,7 @@ void TestWidgetView::startFramesStop()
     rig.context.device.setChipEnable(true);
     const QStringList commands = rig.wire();
     QCOMPARE(commands.last(), QString("40 1"));
-    QVERIFY2(alternates(commands.mid(0, commands.size() - 1)), qPrintable(commands.join(", ")));
+    QVERIFY2(alternatesTemperatureAndFrame(commands.mid(0, commands.size() - 1)), qPrintable(commands.join(", ")));
     QVERIFY(commands.count("28") >= 5);
     QCOMPARE(clicked.count(), 2);
     QCOMPARE(clicked.at(0).at(0).toBool(), true);
@@ -362,7 +352,7 @@ void TestWidgetView::reconnectAfterSilence()
              (QStringList{"40 1", "49", "57", "00 0 700", "55 1", "00 0 0", "07 0 200", "05 1"}));
     QVERIFY(rig.streamFrames(3));
     commands = rig.wire();
-    QVERIFY2(alternates(commands.mid(chipOn + 8)), qPrintable(commands.join(", ")));
+    QVERIFY2(alternatesTemperatureAndFrame(commands.mid(chipOn + 8)), qPrintable(commands.join(", ")));
 
     // A successful reopen clears the stored error: the next Start needs no reconnect.
     rig.press();

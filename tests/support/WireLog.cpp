@@ -46,6 +46,15 @@ QStringList describeCommands(const SimulatedModule& module)
     return describeCommands(module.receivedFrames());
 }
 
+bool alternatesTemperatureAndFrame(const QStringList& commands)
+{
+    for (int i = 0; i < commands.size(); ++i) {
+        if (commands.at(i) != (i % 2 == 0 ? "4A" : "28"))
+            return false;
+    }
+    return true;
+}
+
 void whenReceived(SimulatedModule& module, uint8_t code, QObject* owner, const std::function<void()>& action)
 {
     auto* poll = new QTimer(owner);

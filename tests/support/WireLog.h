@@ -16,6 +16,8 @@ class QObject;
 QString describeCommand(const QByteArray& frame);
 QStringList describeCommands(const QList<SimulatedModule::LoggedFrame>& frames);
 QStringList describeCommands(const SimulatedModule& module);
+// The live loop's requests: temperature ("4A") and frame ("28") in turn, starting with the temperature.
+bool alternatesTemperatureAndFrame(const QStringList& commands);
 
 // Runs action once, from the event loop, as soon as the module has received a command with code;
 // the watch ends with owner at the latest.
