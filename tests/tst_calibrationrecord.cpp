@@ -1,3 +1,4 @@
+#include "ArchiveReader.h"
 #include "CalibrationRecord.h"
 
 #include <QDir>
@@ -184,7 +185,7 @@ private slots:
                                         "    print(i.filename, i.compress_type, i.flag_bits & 6, i.date_time)",
                                         names.archivePath});
         QCOMPARE(entries, names.entryName.toUtf8() + " 8 0 (2024, 3, 5, 9, 7, 40)\n");
-        const QByteArray text = run("unzip", {"-p", names.archivePath, names.entryName});
+        const QByteArray text = unzippedEntry(names.archivePath, names.entryName);
         QVERIFY(text.startsWith("{\n    \"amplSet20\": 1005,\n    \"amplitude20Raw\": [\n        [\n"));
         QCOMPARE(QJsonDocument::fromJson(text).object(), CalibrationRecord::document(record));
     }
