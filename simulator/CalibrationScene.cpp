@@ -1,6 +1,6 @@
 #include "CalibrationScene.h"
 
-#include <QtEndian>
+#include "comlib/FrameFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,11 +30,6 @@ double spread(uint64_t measurement, int salt)
     x *= 0x94D049BB133111EBull;
     x ^= x >> 29;
     return double(x % 100001) / 100000.0 - 0.5;
-}
-
-int16_t int16At(const QByteArray& image, int at)
-{
-    return qFromLittleEndian<int16_t>(image.constData() + at);
 }
 
 }
@@ -90,17 +85,17 @@ double CalibrationScene::correctionMm(const ModuleState& state, int pixel)
     const int block = tenMHz ? range10MHzBlock : 4;
     const int requiredSize =
         imager ? headerSize + gridSize * gridSize * imagerSteps : range10MHzBlock + 8 + 2 * rangeSteps10MHz;
-    if (image.size() < requiredSize || int16At(image, block + 4) == 0)
+    if (image.size() < requiredSize || ComLib::readI16(image, block + 4) == 0)
         return 0.0;
-    const double offset = int16At(image, block) / 10.0;
-    const double fineOffset = int16At(image, block + 2) / 10.0;
-    const double dllStep = int16At(image, block + 4) / 10.0;
+    const double offset = ComLib::readI16(image, block) / 10.0;
+    const double fineOffset = ComLib::readI16(image, block + 2) / 10.0;
+    const double dllStep = ComLib::readI16(image, block + 4) / 10.0;
     const int step = state.dllStep;
     double error = 0.0;
     if (imager && step < imagerSteps)
         error = int8_t(image.at(headerSize + pixel * imagerSteps + step));
     else if (!imager && step < (tenMHz ? rangeSteps10MHz : rangeSteps20MHz))
-        error = int16At(image, block + 8 + 2 * step) / 10.0;
+        error = ComLib::readI16(image, block + 8 + 2 * step) / 10.0;
     return step * dllStep + error + offset - firmwareReferenceMm(imager) - fineOffset;
 }
 
