@@ -1,4 +1,5 @@
 // CPU time the host spends while a blocking command waits the whole time-out for a silent module.
+#include "BenchSupport.h"
 #include "SimulatedModule.h"
 #include "comlib/CommunicationLineaQuadra740.h"
 
@@ -6,22 +7,10 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
 constexpr uint8_t chipEnableCode = 0x40;
-
-double cpuSeconds(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-void discardDebugLines(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
 
 }
 
@@ -41,15 +30,15 @@ int main(int argc, char* argv[])
     module.setFault(chipEnableCode, SimulatedModule::Fault::silence());
 
     QElapsedTimer wall;
-    const double threadStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-    const double processStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double threadStart = threadCpuSeconds();
+    const double processStart = processCpuSeconds();
     wall.start();
     int timeouts = 0;
     for (int i = 0; i < commands; ++i)
         timeouts += device.setChipEnable(1) == ERROR_TIMEOUT ? 1 : 0;
     const double seconds = wall.nsecsElapsed() / 1e9;
-    const double threadCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
-    const double processCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+    const double threadCpu = threadCpuSeconds() - threadStart;
+    const double processCpu = processCpuSeconds() - processStart;
 
     std::printf("%d blocking commands, %d timed out after %d ms, %.3f s in all\n", commands, timeouts,
                 device.getCommandTimeout(), seconds);

@@ -2,6 +2,7 @@
 // and host time per frame against the wire time of the answers), the time of the DLL error computation
 // for 150 frames x 26 steps x 64 pixels, and the resident memory of the process with the controller built.
 // Arguments: frames a step (150) and DLL steps (26).
+#include "BenchSupport.h"
 #include "ApplicationContext.h"
 #include "CalibrationScene.h"
 #include "ControllerCalibration.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -25,13 +25,6 @@ constexpr int imagerFrameAnswerBytes = 8 + 64 * 16; // DCS, distance and amplitu
 constexpr int temperatureAnswerBytes = 8 + 2;
 constexpr int requestBytes = 14;
 
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 long residentKiB()
 {
     QFile status("/proc/self/status");
@@ -41,10 +34,6 @@ long residentKiB()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     return -1;
-}
-
-void discardDebugLines(QtMsgType, const QMessageLogContext&, const QString&)
-{
 }
 
 double wireMs(int bytes)

@@ -8,6 +8,7 @@
 // [rounds]. A second argument measures only the cases whose name contains it (e.g. "imager view, 921600"); a third
 // the rounds of the recording comparison (3).
 
+#include "BenchSupport.h"
 #include "ApplicationContext.h"
 #include "DialogConnect.h"
 #include "ModuleFixture.h"
@@ -35,7 +36,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -99,9 +99,7 @@ double threadCpuSeconds(const QString& threadId)
 // This process's CPU time without the simulated module's thread: what the program itself spends.
 double hostCpuSeconds(const QSet<QString>& moduleThreads)
 {
-    timespec process{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
-    double seconds = double(process.tv_sec) + process.tv_nsec / 1e9;
+    double seconds = processCpuSeconds();
     for (const QString& thread : moduleThreads)
         seconds -= threadCpuSeconds(thread);
     return seconds;

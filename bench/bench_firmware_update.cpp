@@ -1,6 +1,7 @@
 // Wall time of a firmware update through the update flow and its progress window against the simulated
 // module paced at 921600 baud, beside the time the link itself needs for the same packets.
 // Optional argument: the image size in bytes (64 KiB).
+#include "BenchSupport.h"
 #include "ApplicationContext.h"
 #include "ControllerUpdate.h"
 #include "SimulatedModule.h"
@@ -18,10 +19,6 @@ constexpr int baud = 921600;
 constexpr int requestBytes = 14;
 constexpr int acknowledgementBytes = 8;
 constexpr double startPauseSeconds = 7.0;
-
-void discardDebugLines(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
 
 QByteArray patternImage(int size)
 {

@@ -1,5 +1,6 @@
 // Streams temperature and distance-amplitude frames from the simulated module, without a baud limit,
 // through the real command engine and decoder, and compares the rate with what 921600 baud allows.
+#include "BenchSupport.h"
 #include "SimulatedModule.h"
 #include "comlib/CommunicationLineaQuadra740.h"
 
@@ -8,29 +9,10 @@
 #include <QEventLoop>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
 constexpr double linkBytesPerSecond = 921600.0 / 10.0; // 8N1: ten bits a byte
-
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-double processCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-void discardDebugLines(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
 
 bool streamFrames(const char* name, SimulatedModule::Product product, int frames, int bytesPerFrame)
 {

@@ -2,6 +2,7 @@
 // 8 by 8 developer view, without a baud limit and paced at 921600 baud, with the host's CPU per frame;
 // and into the frame view at 921600 baud while the module drops every 200th answer, each one asked for
 // again after the command time-out.
+#include "BenchSupport.h"
 #include "ApplicationContext.h"
 #include "OwnerlessWindows.h"
 #include "Resources.h"
@@ -14,7 +15,6 @@
 #include <QToolButton>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -28,17 +28,6 @@ struct Case
     int baud;
     int dropEvery; // 0: every answer arrives
 };
-
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-void discardDebugLines(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
 
 void dropEveryNthAnswer(SimulatedModule& module, int dropEvery)
 {

@@ -2,6 +2,7 @@
 // opened and closed, as it runs for every frame while the Logging window records.
 // Run: xvfb-run -a build/<dir>/bench/bench_recording [frames]
 
+#include "BenchSupport.h"
 #include "ApplicationContext.h"
 #include "Resources.h"
 #include "WidgetLogging.h"
@@ -13,19 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <ctime>
 #include <vector>
-
-namespace {
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-}
 
 int main(int argc, char* argv[])
 {
@@ -47,10 +36,10 @@ int main(int argc, char* argv[])
 
     QElapsedTimer elapsed;
     elapsed.start();
-    const double cpuBefore = threadCpuMs();
+    const double cpuBefore = threadCpuSeconds();
     for (int i = 0; i < frames; ++i)
         logging.getDistanceAmplitude(distance.data(), amplitude.data(), 64);
-    const double cpuMs = threadCpuMs() - cpuBefore;
+    const double cpuMs = (threadCpuSeconds() - cpuBefore) * 1e3;
     std::printf("%d frames: %.3f ms wall, %.3f ms CPU per frame\n", frames,
                 double(elapsed.nsecsElapsed()) / 1e6 / frames, cpuMs / frames);
     return 0;
