@@ -91,9 +91,8 @@ int16_t int16At(const QByteArray& image, int at)
 struct ProcedureRig
 {
     explicit ProcedureRig(Product product, const CalibrationScene::Setup& setup = CalibrationScene::Setup())
-        : fixture(product), device(product == Product::Imager ? ComLib::DEVICE_TYPE_FRAME : ComLib::DEVICE_TYPE_RANGE),
-          calibration(&context.settings, &device), clock(new SteppingClock(1000)), console(calibration),
-          product(product), scene(new RigScene(setup))
+        : fixture(product), device(product), calibration(&context.settings, &device), clock(new SteppingClock(1000)),
+          console(calibration), product(product), scene(new RigScene(setup))
     {
         fixture.module().setScene(std::unique_ptr<ModuleScene>(scene));
         opened = fixture.isValid() && openFirstModule(device);

@@ -51,9 +51,9 @@ struct PageRig
 {
     explicit PageRig(Product product = Product::Imager, bool reporting = false, bool bootloaderMode = false,
                      const CalibrationScene::Setup& setup = CalibrationScene::Setup())
-        : fixture(product), device(product == Product::Imager ? ComLib::DEVICE_TYPE_FRAME : ComLib::DEVICE_TYPE_RANGE),
-          scene(new RigScene(setup)), page(reporting ? new WidgetCalibration(&context, &device, bootloaderMode)
-                                                     : new WidgetCalibration(&context, bootloaderMode)),
+        : fixture(product), device(product), scene(new RigScene(setup)),
+          page(reporting ? new WidgetCalibration(&context, &device, bootloaderMode)
+                         : new WidgetCalibration(&context, bootloaderMode)),
           clock(new SteppingClock(1000)), console(page->calibrationController())
     {
         fixture.module().setScene(std::unique_ptr<ModuleScene>(scene));

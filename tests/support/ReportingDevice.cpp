@@ -1,6 +1,7 @@
 #include "ReportingDevice.h"
 
-ReportingDevice::ReportingDevice(uint type) : reportedType(type)
+ReportingDevice::ReportingDevice(SimulatedModule::Product product)
+    : reportedType(product == SimulatedModule::Product::Imager ? ComLib::DEVICE_TYPE_FRAME : ComLib::DEVICE_TYPE_RANGE)
 {
 }
 
