@@ -192,27 +192,38 @@ void TestModuleReconnect::reopensTheChosenModule()
 void TestModuleReconnect::endsWhenPortClosedOrObjectDeleted_data()
 {
     QTest::addColumn<bool>("deleted");
-    QTest::newRow("port closed") << false;
-    QTest::newRow("object deleted") << true;
+    QTest::addColumn<int>("slowCommand");
+    QTest::addColumn<QStringList>("wire");
+    QTest::newRow("port closed at chip on") << false << 0x40 << QStringList{"40 1"};
+    QTest::newRow("object deleted at chip on") << true << 0x40 << QStringList{"40 1"};
+    // The release read writes what it read back when its wait ends, after the object has gone.
+    QTest::newRow("object deleted at firmware release") << true << 0x49 << QStringList{"40 1", "49"};
 }
 
-// The owner closes the port, or goes, while the module is slow to switch its chip on.
+// The owner closes the port, or goes, while the module is slow to answer a step.
 void TestModuleReconnect::endsWhenPortClosedOrObjectDeleted()
 {
     QFETCH(bool, deleted);
+    QFETCH(int, slowCommand);
     ReconnectRig rig;
-    rig.fixture.module().setFault(0x40, SimulatedModule::Fault::silence());
-    whenReceived(rig.fixture.module(), 0x40, &rig.context.device, [&rig, deleted] {
+    SimulatedModule& module = rig.fixture.module();
+    // The rescan probes with the release command too: the slow answer is the one after them.
+    const int earlier = int(module.receivedCommandCodes().count(uint8_t(slowCommand))) + (slowCommand == 0x49 ? 1 : 0);
+    SimulatedModule::Fault slow = SimulatedModule::Fault::silence();
+    slow.after = earlier;
+    module.setFault(uint8_t(slowCommand), slow);
+    const auto ownerGoes = [&rig, deleted] {
         if (deleted)
             rig.reconnect.reset();
         else
             rig.context.device.closeDevice();
-    });
+    };
+    whenReceived(module, uint8_t(slowCommand), &rig.context.device, ownerGoes, earlier + 1);
 
     ModuleReconnect* reconnect = rig.reconnect.get();
     QVERIFY(!reconnect->run());
 
-    QCOMPARE(rig.reopenWire(), QStringList{"40 1"});
+    QTEST(rig.reopenWire(), "wire");
     QCOMPARE(rig.steps, QStringList{"opened"});
     QCOMPARE(rig.reconnect == nullptr, deleted);
 }

@@ -55,12 +55,12 @@ bool alternatesTemperatureAndFrame(const QStringList& commands)
     return true;
 }
 
-void whenReceived(SimulatedModule& module, uint8_t code, QObject* owner, const std::function<void()>& action)
+void whenReceived(SimulatedModule& module, uint8_t code, QObject* owner, const std::function<void()>& action, int times)
 {
     auto* poll = new QTimer(owner);
     poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, &module, code, action] {
-        if (!module.receivedCommandCodes().contains(code))
+    QObject::connect(poll, &QTimer::timeout, [poll, &module, code, action, times] {
+        if (module.receivedCommandCodes().count(code) < times)
             return;
         poll->deleteLater();
         poll->stop();

@@ -19,8 +19,9 @@ QStringList describeCommands(const SimulatedModule& module);
 // The live loop's requests: temperature ("4A") and frame ("28") in turn, starting with the temperature.
 bool alternatesTemperatureAndFrame(const QStringList& commands);
 
-// Runs action once, from the event loop, as soon as the module has received a command with code;
-// the watch ends with owner at the latest.
-void whenReceived(SimulatedModule& module, uint8_t code, QObject* owner, const std::function<void()>& action);
+// Runs action once, from the event loop, as soon as the module has received a command with code (that many
+// times in all); the watch ends with owner at the latest.
+void whenReceived(SimulatedModule& module, uint8_t code, QObject* owner, const std::function<void()>& action,
+                  int times = 1);
 
 #endif
