@@ -477,6 +477,8 @@ void TestWidgetCommands::tokenRule_data()
     QTest::newRow("no blank") << "w5" << 2 << QByteArray::fromHex("eeeeeeee");
     QTest::newRow("count 0") << "w 5" << 0 << QByteArray::fromHex("eeeeeeee");
     QTest::newRow("only blanks separate") << "w\t5 6\t7" << 2 << QByteArray::fromHex("06eeeeee");
+    QTest::newRow("white space before a token's sign and digits")
+        << "w \t5 \v\r-1" << 2 << QByteArray::fromHex("05ffeeee");
     QTest::newRow("value wraps") << "w ff 100" << 2 << QByteArray::fromHex("ff00eeee");
 }
 

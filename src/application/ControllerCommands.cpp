@@ -25,13 +25,22 @@ int hexDigit(QChar character)
     return -1;
 }
 
-// An optional sign, an optional 0x, then hexadecimal digits up to the first other character,
-// taken modulo 256; no digit at all gives 0. Every token thus gives a defined byte.
+// White space as the C library's isspace knows it in the "C" locale.
+bool isCSpace(QChar character)
+{
+    const ushort c = character.unicode();
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Leading white space, an optional sign, an optional 0x, then hexadecimal digits up to the first
+// other character, taken modulo 256; no digit at all gives 0. Every token thus gives a defined byte.
 uint8_t hexTokenByte(QStringView token)
 {
     int position = 0;
-    const bool negative = token.startsWith(QLatin1Char('-'));
-    if (negative || token.startsWith(QLatin1Char('+')))
+    while (position < token.size() && isCSpace(token.at(position)))
+        ++position;
+    const bool negative = token.mid(position).startsWith(QLatin1Char('-'));
+    if (negative || token.mid(position).startsWith(QLatin1Char('+')))
         ++position;
     if (token.mid(position).startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
         position += 2;
