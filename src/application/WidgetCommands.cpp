@@ -4,14 +4,36 @@
 #include "ui_WidgetCommands.h"
 
 #include <QDebug>
-#include <QPair>
 #include <QTimer>
-
-#include <functional>
 
 namespace {
 
 const int flashMs = 50;
+
+// A keyword either switches a setting and answers a fixed text, or stores the number that follows it
+// and answers that number.
+struct CalibrationKeyword
+{
+    const char* word;
+    void (Settings::*toggle)(bool);
+    bool on;
+    const char* answer;
+    void (Settings::*number)(int);
+};
+
+// In the order they are tried.
+const CalibrationKeyword calibrationKeywords[] = {
+    {"shortCalibration on", &Settings::setShortCalibration, true, "short calibration on", nullptr},
+    {"shortCalibration off", &Settings::setShortCalibration, false, "short calibration off", nullptr},
+    {"calibOffset", nullptr, false, nullptr, &Settings::setCalibrationOffset},
+    {"calibNumFrames", nullptr, false, nullptr, &Settings::setCalibrationNumberFrames},
+    {"calibPreheat on", &Settings::setCalibrationUsePreheat, true, "use preheat on", nullptr},
+    {"calibPreheat off", &Settings::setCalibrationUsePreheat, false, "use preheat off", nullptr},
+    {"calibTempControl on", &Settings::setCalibrationControlTemperature, true, "calibration temperature control on",
+     nullptr},
+    {"calibTempControl off", &Settings::setCalibrationControlTemperature, false, "calibration temperature control off",
+     nullptr},
+};
 
 // The text without every occurrence of keyword, read as a decimal number; 0 when it is none.
 int numberAfter(QString text, const QString& keyword)
@@ -121,35 +143,17 @@ bool WidgetCommands::handleCalibrationKeyword(const QString& text)
 
 QString WidgetCommands::applyCalibrationSetting(const QString& text)
 {
-    using Apply = std::function<QString(const QString& word)>;
-    const auto toggle = [this](void (Settings::*setter)(bool), bool on, const char* answer) -> Apply {
-        return [this, setter, on, answer](const QString&) {
-            (settings->*setter)(on);
-            return QString::fromLatin1(answer);
-        };
-    };
-    const auto number = [this, &text](void (Settings::*setter)(int)) -> Apply {
-        return [this, &text, setter](const QString& word) {
+    for (const CalibrationKeyword& keyword : calibrationKeywords) {
+        const QString word = QLatin1String(keyword.word);
+        if (!text.contains(word))
+            continue;
+        if (keyword.number) {
             const int value = numberAfter(text, word);
-            (settings->*setter)(value);
+            (settings->*keyword.number)(value);
             return QString::number(value);
-        };
-    };
-    const QPair<QString, Apply> keywords[] = {
-        {"shortCalibration on", toggle(&Settings::setShortCalibration, true, "short calibration on")},
-        {"shortCalibration off", toggle(&Settings::setShortCalibration, false, "short calibration off")},
-        {"calibOffset", number(&Settings::setCalibrationOffset)},
-        {"calibNumFrames", number(&Settings::setCalibrationNumberFrames)},
-        {"calibPreheat on", toggle(&Settings::setCalibrationUsePreheat, true, "use preheat on")},
-        {"calibPreheat off", toggle(&Settings::setCalibrationUsePreheat, false, "use preheat off")},
-        {"calibTempControl on",
-         toggle(&Settings::setCalibrationControlTemperature, true, "calibration temperature control on")},
-        {"calibTempControl off",
-         toggle(&Settings::setCalibrationControlTemperature, false, "calibration temperature control off")},
-    };
-    for (const auto& keyword : keywords) {
-        if (text.contains(keyword.first))
-            return keyword.second(keyword.first);
+        }
+        (settings->*keyword.toggle)(keyword.on);
+        return QLatin1String(keyword.answer);
     }
     return QString();
 }
