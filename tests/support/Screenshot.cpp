@@ -1,5 +1,7 @@
 #include "Screenshot.h"
 
+#include "ProgramHarness.h"
+
 #include <QDir>
 #include <QGLWidget>
 #include <QGuiApplication>
@@ -12,10 +14,7 @@ namespace {
 
 QString savePicture(const QImage& picture, const QString& fileName)
 {
-    const QByteArray buildDir = qgetenv("KESTROVA_BUILD_DIR");
-    if (buildDir.isEmpty())
-        return QString();
-    QDir screenshots(QString::fromLocal8Bit(buildDir) + QStringLiteral("/../screenshots"));
+    QDir screenshots(ProgramHarness::buildDir() + QStringLiteral("/../screenshots"));
     if (!screenshots.mkpath(QStringLiteral(".")))
         return QString();
     const QString path = QDir::cleanPath(screenshots.filePath(fileName));
