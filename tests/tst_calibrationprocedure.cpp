@@ -113,9 +113,11 @@ struct ProcedureRig
     // The first wait is the chip restart of the (first) verification.
     void atVerification(const std::function<void()>& action)
     {
+        // Clearing onWait destroys this lambda and its copy of action: the action is taken out first.
         clock->onWait = [this, action] {
+            const std::function<void()> once = action;
             clock->onWait = nullptr;
-            action();
+            once();
         };
     }
     QString entryName() const
