@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,32 @@ DllErrorComputation::Setup onePixel(int steps, int deviceType = 2, bool twentyMH
 {
     return DllErrorComputation::setupFor(deviceType, twentyMHz, 1, 1, 1, steps);
 }
+
+// An imager field of 8 by 8 pixels, 3 frames and 26 steps at 318 mm a step, as the module answers it:
+// wrapped at 7500 mm (from step 23 on), a lopsided bow over the steps that the slope correction takes
+// out, frames that scatter about their mean by more at the later steps, and pixel (2, 5) 150 mm far at
+// step 21, the largest entry, which the fit shifts down to 127.
+void fillImagerField(MeasurementDataset& sweep)
+{
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            for (int f = 0; f < 3; ++f)
+                for (int s = 0; s < 26; ++s) {
+                    const double base = 150.0 + 12.0 * r + 2.0 * c;
+                    const double bow = s * s * (25 - s) / 400.0;
+                    const double scatter = (f - 1) * (2.0 + 0.1 * s + 0.5 * ((r + c) % 3));
+                    const double outlier = r == 2 && c == 5 && s == 21 ? 150.0 : 0.0;
+                    sweep.distance(r, c, f, s) =
+                        std::fmod(base + 318.0 * s + bow + scatter + outlier, DllErrorComputation::period20MHz);
+                }
+}
+
+struct Expected
+{
+    const char* name;
+    double actual;
+    double expected;
+};
 
 }
 
@@ -164,6 +191,35 @@ private slots:
         QVERIFY(qFuzzyCompare(computation.offset(), offset));
         QVERIFY(qFuzzyCompare(table[0][0][5], entry5));
         QVERIFY(qFuzzyCompare(table[0][0][6], entry6));
+    }
+
+    // The figures were worked out apart from this code, from the formulas, for this one field; a wrong
+    // step of the computation (a mean of one frame, a slope correction of another size, no carried
+    // unwrap, no fit) moves them by far more than the millionth of a mm they are held to.
+    void imagerFieldGivesItsFigures()
+    {
+        fillImagerField(*sweep20);
+        DllErrorTable table;
+        DllErrorComputation computation(*sweep20, table, DllErrorComputation::setupFor(2, true, 8, 8, 3, 26));
+        const Outcome outcome = DllErrorComputation::computeImager(computation);
+        const QList<Expected> figures{
+            {"measured DLL step", computation.measuredDllStep(), 318.0},
+            {"corrected DLL step", computation.dllStep(), 318.193868343},
+            {"offset", computation.offset(), 207.338764793},
+            {"error [2][5][21]", table[2][5][21], 127.0},
+            {"error [0][0][20]", table[0][0][20], -56.216131657},
+            {"error [0][0][23]", table[0][0][23], -59.152736686},
+            {"error [7][7][24]", table[7][7][24], 37.448394970},
+            {"error [3][1][25]", table[3][1][25], -24.185473373},
+        };
+        for (const Expected& figure : figures)
+            QVERIFY2(std::fabs(figure.actual - figure.expected) < 1e-6,
+                     qPrintable(QString("%1 is %2, expected %3")
+                                    .arg(figure.name)
+                                    .arg(figure.actual, 0, 'f', 9)
+                                    .arg(figure.expected, 0, 'f', 9)));
+        QCOMPARE(DllErrorComputation::calcMaxAbs(table, true), 127.0);
+        QCOMPARE(outcome, Outcome::Done);
     }
 
     // The range product judges 20 MHz before 10 MHz. A V of 300 mm a step over the 10 MHz steps passes
