@@ -112,6 +112,36 @@ private slots:
         QCOMPARE(events.list.size(), 2);
     }
 
+    // The module unplugged while the first data packet waits for its acknowledgement, then a module
+    // plugged in on the same port: the old image's packets must not go on to it.
+    void portErrorEndsTheDownload()
+    {
+        OpenLink link;
+        QVERIFY(link.opened);
+        SimulatedModule::Fault firstDataUnanswered = SimulatedModule::Fault::silence();
+        firstDataUnanswered.after = 1;
+        link.module().setFault(packetCode, firstDataUnanswered);
+        Events events(link.device);
+        const QString port = link.module().portPath();
+        connect(&link.device, &ComLib::Communication_IF::firmwareUpdateProgress, this, [&link](uint progress) {
+            if (progress == 39)
+                link.module().stop();
+        });
+        QCOMPARE(link.device.updateFirmware(tenByteImage()), ERROR_NONE);
+        QTRY_COMPARE_WITH_TIMEOUT(events.list, (QStringList{"p39", "p0", "e32771"}), 5000);
+        QCOMPARE(link.device.getLinkState(), 1);
+        QCOMPARE(link.device.getUpdateStep(), 0);
+
+        link.module().clearFaults();
+        QVERIFY(link.module().start(port));
+        QVERIFY(openFirstModule(link.device));
+        link.module().clearLog();
+        QCOMPARE(link.device.setChipEnable(1), ERROR_NONE);
+        QCOMPARE(link.device.setChipEnable(1), ERROR_NONE);
+        QCOMPARE(link.module().receivedCommandCodes(), (QList<uint8_t>{chipEnableCode, chipEnableCode}));
+        QCOMPARE(events.list.size(), 3);
+    }
+
     void failedPrepareIsReturned()
     {
         OpenLink link;

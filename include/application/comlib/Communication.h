@@ -114,7 +114,7 @@ private:
     bool probePort(int portIndex);
     bool openPortAndIdentify(int portIndex, uint& deviceType, bool& noFirmware);
     void waitWhile(const std::function<bool()>& condition);
-    void endFirmwareDownload();
+    void endFailedDownload();
     void dispatch(const QByteArray& payload, uint8_t type);
     void decodeIdentification(const QByteArray& payload);
     void decodeIntegrationTime(const QByteArray& payload);

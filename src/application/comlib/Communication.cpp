@@ -474,8 +474,7 @@ void Communication::dispatch(const QByteArray& payload, uint8_t type)
         break;
     case ANSWER_NACK:
         qDebug() << "received Nack";
-        if (linkState == 2)
-            endFirmwareDownload();
+        endFailedDownload();
         reportError(ERROR_NACK);
         break;
     case ANSWER_IDENTIFICATION:
@@ -609,8 +608,11 @@ void Communication::onFirmwareUpdateFinished()
     linkState = 1;
 }
 
-void Communication::endFirmwareDownload()
+// Every failure while a download runs ends it, so that the next acknowledgement finds nothing to send.
+void Communication::endFailedDownload()
 {
+    if (linkState != 2)
+        return;
     updateController.reset();
     emit firmwareUpdateProgress(0);
     linkState = 1;
@@ -620,8 +622,7 @@ void Communication::onTimeout()
 {
     commandTimer->stop();
     serialConnection->discardPartialFrame();
-    if (linkState == 2)
-        endFirmwareDownload();
+    endFailedDownload();
     reportError(ERROR_TIMEOUT);
 }
 
@@ -639,6 +640,7 @@ void Communication::onError(QSerialPort::SerialPortError errorMessage)
     // report again, so the port is closed and the next Start reopens the module.
     if (errorMessage == QSerialPort::ResourceError || errorMessage == QSerialPort::ReadError)
         serialConnection->close();
+    endFailedDownload();
     reportError(ERROR_SERIAL_PORT);
 }
 
