@@ -60,6 +60,18 @@ struct Expected
     double expected;
 };
 
+// The first figure that is a millionth of a mm or more off, as a line; empty when all hold.
+QString firstMismatch(const QList<Expected>& figures)
+{
+    for (const Expected& figure : figures)
+        if (std::fabs(figure.actual - figure.expected) >= 1e-6)
+            return QString("%1 is %2, expected %3")
+                .arg(figure.name)
+                .arg(figure.actual, 0, 'f', 9)
+                .arg(figure.expected, 0, 'f', 9);
+    return QString();
+}
+
 }
 
 class TestDllErrorComputation : public QObject
@@ -202,24 +214,23 @@ private slots:
         DllErrorTable table;
         DllErrorComputation computation(*sweep20, table, DllErrorComputation::setupFor(2, true, 8, 8, 3, 26));
         const Outcome outcome = DllErrorComputation::computeImager(computation);
-        const QList<Expected> figures{
+        const QString stepsAndOffset = firstMismatch({
             {"measured DLL step", computation.measuredDllStep(), 318.0},
             {"corrected DLL step", computation.dllStep(), 318.193868343},
             {"offset", computation.offset(), 207.338764793},
+        });
+        QVERIFY2(stepsAndOffset.isEmpty(), qPrintable(stepsAndOffset));
+        // Only a finished computation has filled the table.
+        QCOMPARE(outcome, Outcome::Done);
+        const QString entries = firstMismatch({
             {"error [2][5][21]", table[2][5][21], 127.0},
             {"error [0][0][20]", table[0][0][20], -56.216131657},
             {"error [0][0][23]", table[0][0][23], -59.152736686},
             {"error [7][7][24]", table[7][7][24], 37.448394970},
             {"error [3][1][25]", table[3][1][25], -24.185473373},
-        };
-        for (const Expected& figure : figures)
-            QVERIFY2(std::fabs(figure.actual - figure.expected) < 1e-6,
-                     qPrintable(QString("%1 is %2, expected %3")
-                                    .arg(figure.name)
-                                    .arg(figure.actual, 0, 'f', 9)
-                                    .arg(figure.expected, 0, 'f', 9)));
+        });
+        QVERIFY2(entries.isEmpty(), qPrintable(entries));
         QCOMPARE(DllErrorComputation::calcMaxAbs(table, true), 127.0);
-        QCOMPARE(outcome, Outcome::Done);
     }
 
     // The range product judges 20 MHz before 10 MHz. A V of 300 mm a step over the 10 MHz steps passes
