@@ -179,6 +179,10 @@ void TestCalibrationProcedure::passingRunWritesImageAndRecord_data()
     QTest::newRow("imager, time at the highest limit")
         << Product::Imager << Preparation([](ProcedureRig& rig) { rig.settings().setIntTimeFrameMax(335); }) << false
         << 2 << false << 0 << 2 << QStringList{"Found IntTime: 335 us with mean amplitude "};
+    // The first image must not carry what the console set.
+    QTest::newRow("imager, calibration offset set on the console")
+        << Product::Imager << Preparation([](ProcedureRig& rig) { rig.settings().setCalibrationOffset(35); }) << false
+        << 2 << false << 0 << 2 << QStringList{"# Start 20Mhz measurement"};
     QTest::newRow("imager with preheat") << Product::Imager << nothing << true << 2 << false << 0 << 2
                                          << QStringList{"# preheat finished", "# preheat finished"};
     // The jump comes within the sweep's third DLL step.
@@ -219,6 +223,7 @@ void TestCalibrationProcedure::passingRunWritesImageAndRecord()
     QVERIFY2(rig.run(preheat, frames, temperatureCheck), qPrintable(rig.console.printed.join('\n')));
     QCOMPARE(rig.console.printed.last(), finishedLine);
     QVERIFY2(printedAsOften(rig.console.printed, lines), qPrintable(rig.console.printed.join('\n')));
+    QCOMPARE(rig.settings().calibrationOffset(), 0);
     QCOMPARE(rig.records(), QStringList{rig.entryName() + ".zip"});
     QCOMPARE(rig.console.printed.filter("CalibrationData/"), QStringList{rig.archivePath()});
 
