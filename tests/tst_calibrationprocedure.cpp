@@ -81,6 +81,19 @@ bool endsWith(const QStringList& printed, const QStringList& expected)
     return true;
 }
 
+// The commands as the wire log writes them, a register write as "4C <address> <page> <value>".
+QStringList commandsWithRegisterWrites(const SimulatedModule& module)
+{
+    QStringList commands;
+    for (const QByteArray& frame : receivedCommandBytes(module)) {
+        const auto byte = [&frame](int at) { return uint8_t(frame.at(at)); };
+        commands << (byte(1) == ComLib::COMMAND_WRITE_REGISTER
+                         ? QString("4C %1 %2 %3").arg(byte(2)).arg(byte(3)).arg(byte(4))
+                         : describeCommand(frame));
+    }
+    return commands;
+}
+
 int16_t int16At(const QByteArray& image, int at)
 {
     return CalibrationImage::readInt16(reinterpret_cast<const uint8_t*>(image.constData()), at);
@@ -156,6 +169,8 @@ private slots:
     void passingRunWritesImageAndRecord();
     void failedRunLeavesNoRecord_data();
     void failedRunLeavesNoRecord();
+    void setUpGoesOutInOrder_data();
+    void setUpGoesOutInOrder();
     void rangeFineOffsetsAtTheirFrequencies();
 };
 
@@ -400,6 +415,39 @@ void TestCalibrationProcedure::failedRunLeavesNoRecord()
     QVERIFY(rig.records().isEmpty());
     QVERIFY(!QFile::exists(rig.archivePath()));
     QCOMPARE(writtenImages(rig.fixture.module()).size(), images);
+}
+
+void TestCalibrationProcedure::setUpGoesOutInOrder_data()
+{
+    QTest::addColumn<Product>("product");
+    QTest::addColumn<QStringList>("setUp");
+    QTest::addColumn<QString>("afterPreheat");
+    // Chip on, firmware release (this link answers the chip information itself), register 11 of page 4
+    // to 2, filter off, 20 MHz.
+    const QStringList initialised{"40 1", "49", "4C 11 4 2", "07 0 1", "05 1"};
+    QTest::newRow("imager") << Product::Imager << initialised + QStringList{"4C 11 5 0"} << "05 1";
+    QTest::newRow("range product") << Product::Range << initialised << "05 0";
+}
+
+// From the set-up to the end of the first preheat: only the imager writes register 11 of page 5, before
+// it preheats. The preheat reads a frame and the temperature until its 10 s have passed on a clock that
+// moves on by a second at each reading.
+void TestCalibrationProcedure::setUpGoesOutInOrder()
+{
+    QFETCH(Product, product);
+    QFETCH(QStringList, setUp);
+    QFETCH(QString, afterPreheat);
+    ProcedureRig rig(product);
+    QVERIFY(rig.opened);
+    QVERIFY(rig.run());
+    QStringList expected = setUp + QStringList{"00 0 1600"};
+    for (int i = 0; i < 10; ++i)
+        expected << "23"
+                 << "4A";
+    expected << afterPreheat;
+    // As lists of strings, a difference is reported with its place and both commands.
+    const QList<QString> sent = commandsWithRegisterWrites(rig.fixture.module()).mid(0, expected.size());
+    QCOMPARE(sent, QList<QString>(expected));
 }
 
 // The 20 MHz fine offset is measured with the settings the sweep left, the 10 MHz one after 10 MHz and
