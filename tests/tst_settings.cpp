@@ -119,6 +119,7 @@ private slots:
         QCOMPARE(s.calibrationNumberFrames(), 150);
         QVERIFY(s.isCalibrationUsePreheat() && s.isCalibrationControlTemperature() && s.isCompensation());
         QVERIFY(!s.isDeveloper() && !s.isPixelInfoShown() && !s.isFirmwareUpdating() && !s.isShortCalibration());
+        QVERIFY(!s.isCalibrationRunning());
         QCOMPARE(s.intTimeRangeMin(), 100);
         QCOMPARE(s.intTimeRange10MHzMax(), 600);
         QCOMPARE(s.intTimeRange20MHzMax(), 800);

@@ -6,20 +6,24 @@
 #include "LinkTestSupport.h"
 #include "ModalWatcher.h"
 #include "ModuleFixture.h"
+#include "OwnerlessWindows.h"
 #include "ReportingDevice.h"
 #include "Resources.h"
 #include "RigScene.h"
 #include "StandInTool.h"
 #include "SteppingClock.h"
 #include "WidgetCalibration.h"
+#include "WidgetView.h"
 #include "WireLog.h"
 #include "WorkingDirectory.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
@@ -78,6 +82,69 @@ struct PageRig
     std::unique_ptr<WidgetCalibration> page;
     SteppingClock* clock;
     CalibrationConsole console;
+};
+
+// The live page beside the calibration page on one context, built and wired as the main window does: the
+// module is open before the live page is built, and the calibration page's stopVideo reaches the live page.
+// The live page leaves its view and recording windows alive; they go before the context.
+struct LiveRig
+{
+    LiveRig()
+    {
+        Settings& settings = rig.context.settings;
+        settings.modulation.addFrequency("10 MHz", 10000000);
+        settings.modulation.addFrequency("20 MHz", 20000000);
+        rig.context.device.getDeviceList();
+        opened = rig.context.device.openDevice(0);
+        const QWidgetList before = QApplication::topLevelWidgets();
+        live = std::make_unique<WidgetView>(&rig.context);
+        windows = ownerlessWindowsSince(before);
+        QObject::connect(rig.page.get(), &WidgetCalibration::stopVideo, live.get(), &WidgetView::stopVideo);
+        rig.fixture.module().clearLog();
+    }
+
+    ~LiveRig()
+    {
+        live.reset();
+        for (const QPointer<QWidget>& window : windows)
+            delete window.data();
+    }
+
+    QToolButton* startButton() const { return live->findChild<QToolButton*>("pbGetVideo"); }
+    int received() { return rig.fixture.module().receivedFrames().size(); }
+
+    PageRig rig;
+    bool opened = false;
+    std::unique_ptr<WidgetView> live;
+    QList<QPointer<QWidget>> windows;
+};
+
+// The module's frame log, one line a frame: arrival time, bytes and the decoded command; marks go before
+// the frames at their indexes.
+QStringList frameLog(const SimulatedModule& module, const QMap<int, QString>& marks)
+{
+    QStringList lines;
+    const QList<SimulatedModule::LoggedFrame> frames = module.receivedFrames();
+    for (int i = 0; i < frames.size(); ++i) {
+        if (marks.contains(i))
+            lines << "-- " + marks.value(i);
+        const SimulatedModule::LoggedFrame& frame = frames.at(i);
+        lines << QString::asprintf("%8lld ms  ", frame.msecs) + QString::fromLatin1(frame.bytes.toHex(' ')) + "  " +
+                describeCommand(frame.bytes);
+    }
+    return lines;
+}
+
+// Lines for the test's output, written once the rig, whose debug log takes every message, is gone.
+struct LaterOutput
+{
+    ~LaterOutput()
+    {
+        for (const QString& line : lines)
+            qInfo().noquote() << line;
+    }
+
+    QStringList lines;
 };
 
 // The page in bootloader mode with the stand-in tool in that mode and no module to connect to.
@@ -148,6 +215,8 @@ private slots:
     void showCurveTruncatesToWholeMillimetres();
     void showCurveBeforeAnyCalibration_data();
     void showCurveBeforeAnyCalibration();
+    void liveStartRefusedDuringRun_data();
+    void liveStartRefusedDuringRun();
     void destructorWritesDebugLines();
 };
 
@@ -248,6 +317,7 @@ void TestWidgetCalibration::calibrationRunsTheProcedureOfTheProduct()
     QCOMPARE(rig.console.printed.last(), QString("Calibration finished"));
     QCOMPARE(rig.consoleEdit()->styleSheet(), greenConsole);
     QVERIFY(rig.button("pbCalibration")->isEnabled());
+    QVERIFY(!settings.isCalibrationRunning());
     QCOMPARE(rig.console.printed.first(), QString("Connect device"));
     QCOMPARE(rig.console.printed.count("# preheat finished"), preheats);
     QCOMPARE(rig.console.printed.filter("too big! Restart!").size(), restarts);
@@ -299,6 +369,7 @@ void TestWidgetCalibration::runThatFailsEndsRed()
     QCOMPARE(rig.consoleEdit()->styleSheet(),
              lastLines.last() == "Device is not connected!!!" ? whiteConsole : redConsole);
     QVERIFY(rig.button("pbCalibration")->isEnabled());
+    QVERIFY(!rig.context.settings.isCalibrationRunning());
 }
 
 void TestWidgetCalibration::chipCheck_data()
@@ -337,6 +408,7 @@ void TestWidgetCalibration::chipCheck()
                     : QString("Communication STM32 with ort740 error"));
     QCOMPARE(rig.consoleEdit()->styleSheet(), redConsole);
     QVERIFY(rig.button("pbCalibration")->isEnabled());
+    QVERIFY(!rig.context.settings.isCalibrationRunning());
     QCOMPARE(rig.wire().contains("4C"), passes);
 }
 
@@ -380,6 +452,7 @@ void TestWidgetCalibration::bootloaderModeLoadsFirst()
     QVERIFY(!tool.isRunning());
     QCOMPARE(rig.consoleEdit()->styleSheet(), whiteConsole);
     QVERIFY(rig.button("pbCalibration")->isEnabled());
+    QVERIFY(!rig.context.settings.isCalibrationRunning());
 }
 
 void TestWidgetCalibration::fullChipErase_data()
@@ -509,6 +582,78 @@ void TestWidgetCalibration::showCurveBeforeAnyCalibration()
     QVERIFY(window);
     QVERIFY(drawnCurves(window).isEmpty());
     window->close();
+}
+
+void TestWidgetCalibration::liveStartRefusedDuringRun_data()
+{
+    QTest::addColumn<bool>("realClock");
+    QTest::newRow("stepping clock") << false;
+    QTest::newRow("real clock") << true;
+}
+
+// Start on the live page during the preheat starts nothing: the run's reads go on, and a Cancel ends the
+// run at its next read. A started live loop would send its next request from inside each answer and so keep
+// the run's reads, and the Cancel, from ever coming through.
+void TestWidgetCalibration::liveStartRefusedDuringRun()
+{
+    QFETCH(bool, realClock);
+    LaterOutput output;
+    LiveRig live;
+    QVERIFY(live.opened);
+    PageRig& rig = live.rig;
+    if (realClock)
+        rig.page->calibrationController().setClock(std::make_unique<CalibrationClock>());
+    Settings& settings = rig.context.settings;
+    int pressedAt = -1;
+    int cancelledAt = -1;
+    bool startedByThePress = false;
+    QString liveButtonAfterPress;
+    QElapsedTimer sinceCancel;
+    bool flaggedDuringRun = false;
+    rig.console.onLine("preHeat time remaining", [&] {
+        flaggedDuringRun = settings.isCalibrationRunning();
+        pressedAt = live.received();
+        live.startButton()->click();
+        startedByThePress = settings.isStartedByUser();
+        liveButtonAfterPress = live.startButton()->text();
+        // A press that started the loop is undone at once, so that the test fails on it instead of hanging
+        // in a starved run.
+        if (startedByThePress)
+            live.startButton()->click();
+        rig.console.onLine("preHeat time remaining", [&] {
+            cancelledAt = live.received();
+            sinceCancel.start();
+            rig.button("tbCancelCalibration")->click();
+        });
+    });
+
+    rig.pressCalibration();
+    output.lines << QString::asprintf("from Cancel to the end of the run: %lld us", sinceCancel.nsecsElapsed() / 1000)
+                 << "module frame log of the run:"
+                 << frameLog(rig.fixture.module(),
+                             {{pressedAt, "Start pressed on the live page"}, {cancelledAt, "Cancel pressed"}});
+    QVERIFY(!startedByThePress);
+    QCOMPARE(liveButtonAfterPress, QString("Start"));
+    QVERIFY(pressedAt > 0 && cancelledAt > pressedAt);
+    const QStringList commands = rig.wire();
+    // After the press the preheat goes on with its frame and temperature reads, and no frame request
+    // of the live loop goes out until the run has ended.
+    QCOMPARE(commands.mid(pressedAt, cancelledAt - pressedAt), (QStringList{"23", "4A"}));
+    QCOMPARE(commands.mid(cancelledAt, 1), QStringList{"23"});
+    QVERIFY2(!commands.mid(pressedAt).contains("28"), qPrintable(commands.mid(pressedAt).join(", ")));
+    QCOMPARE(rig.consoleLines().last(), QString("Calibration is breaked !!!"));
+    QCOMPARE(rig.consoleEdit()->styleSheet(), redConsole);
+    QVERIFY(rig.button("pbCalibration")->isEnabled());
+    QVERIFY(flaggedDuringRun);
+    QVERIFY(!settings.isCalibrationRunning());
+
+    // After the run Start starts again.
+    rig.fixture.module().clearLog();
+    live.startButton()->click();
+    QVERIFY(settings.isRunning());
+    QTRY_VERIFY(rig.wire().contains("28"));
+    live.startButton()->click();
+    rig.context.device.setChipEnable(true);
 }
 
 void TestWidgetCalibration::destructorWritesDebugLines()

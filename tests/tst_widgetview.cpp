@@ -251,6 +251,7 @@ private slots:
     void developerViewAfterReconnect();
     void pixelInfoFollowsDeveloperView();
     void pixelFieldViewGetsInfoAndTemperature();
+    void buttonInertWhileLockedOrUpdating_data();
     void buttonInertWhileLockedOrUpdating();
     void configLoadChangesMode();
     void modeChangeWhileRunning();
@@ -561,19 +562,56 @@ void TestWidgetView::pixelFieldViewGetsInfoAndTemperature()
     rig.press();
 }
 
+void TestWidgetView::buttonInertWhileLockedOrUpdating_data()
+{
+    QTest::addColumn<bool>("calibration");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("firmware update, stopped") << false << false;
+    QTest::newRow("firmware update, started") << false << true;
+    QTest::newRow("calibration, stopped") << true << false;
+    QTest::newRow("calibration, started") << true << true;
+}
+
+// During a firmware update or a calibration the button neither starts nor stops: the live loop's requests
+// would keep the update's or the run's own commands from coming through.
 void TestWidgetView::buttonInertWhileLockedOrUpdating()
 {
+    QFETCH(bool, calibration);
+    QFETCH(bool, started);
     PageRig rig;
     rig.settings.setFieldsLocked(true);
     QVERIFY(!rig.button()->isEnabled());
     rig.settings.setFieldsLocked(false);
     QVERIFY(rig.button()->isEnabled());
+    if (started) {
+        rig.press();
+        QVERIFY(rig.streamFrames(2));
+    }
+    const auto setBusy = [&rig, calibration](bool busy) {
+        if (calibration)
+            rig.settings.setCalibrationRunning(busy);
+        else
+            rig.settings.setFirmwareUpdating(busy);
+    };
 
-    rig.settings.setFirmwareUpdating(true);
+    setBusy(true);
+    rig.module().clearLog();
     rig.press();
-    QVERIFY(!rig.settings.isRunning());
-    QCOMPARE(rig.button()->text(), QString("Start"));
-    QVERIFY(rig.wire().isEmpty());
+    QCOMPARE(rig.settings.isRunning(), started);
+    QCOMPARE(rig.button()->text(), QString(started ? "Stop" : "Start"));
+    if (started) {
+        QVERIFY(rig.streamFrames(2));
+    } else {
+        // A blocking command goes out after anything the press would have sent.
+        rig.context.device.setChipEnable(true);
+        QCOMPARE(rig.wire(), QStringList{"40 1"});
+    }
+
+    setBusy(false);
+    if (started) {
+        rig.press();
+        rig.context.device.setChipEnable(true);
+    }
 }
 
 void TestWidgetView::configLoadChangesMode()

@@ -54,6 +54,10 @@ public:
     void setSystemInfoShown(bool value);
     bool isFirmwareUpdating() const;
     void setFirmwareUpdating(bool value);
+    // Set for the span of a calibration run, which refuses Start and recording as an update does: the
+    // live loop's requests would keep the run's reads, and so its Cancel, from coming through.
+    bool isCalibrationRunning() const;
+    void setCalibrationRunning(bool value);
     // No caller in the program: kept and signalled with the other indexes.
     int modeIndex() const;
     void setModeIndex(int index);
@@ -137,6 +141,7 @@ private:
     bool mPixelInfoShown = false;
     bool mSystemInfoShown = false;
     bool mFirmwareUpdating = false;
+    bool mCalibrationRunning = false;
     int mModeIndex = 0;
     int mModuleIndex = 0;
     int mWaferId = 0;

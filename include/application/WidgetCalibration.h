@@ -53,11 +53,11 @@ private slots:
     void on_cbFullChipErase_toggled(bool checked);
 
 private:
+    void runCalibration();
     bool prepareBootloaderMode();
     void checkFirmware();
     bool chipAnswers();
     void runProcedure();
-    void enableCalibration();
     void eraseFlash();
     int copyCurve(int curve, const DllErrorTable& table, int row, int col, int steps);
     void appendAndShow(const QString& str);

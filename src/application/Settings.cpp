@@ -119,6 +119,16 @@ void Settings::setFirmwareUpdating(bool value)
     mFirmwareUpdating = value;
 }
 
+bool Settings::isCalibrationRunning() const
+{
+    return mCalibrationRunning;
+}
+
+void Settings::setCalibrationRunning(bool value)
+{
+    mCalibrationRunning = value;
+}
+
 int Settings::modeIndex() const
 {
     return mModeIndex;

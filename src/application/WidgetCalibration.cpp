@@ -84,21 +84,27 @@ ControllerCalibration& WidgetCalibration::calibrationController()
     return calibration;
 }
 
-// The event loop runs inside: Cancel, Show Curve and the erase stay usable during a run.
+// The event loop runs inside: Cancel, Show Curve and the erase stay usable during a run. The run's flag
+// keeps the live page's and the recording window's Start/Stop buttons inert meanwhile.
 void WidgetCalibration::on_pbCalibration_clicked()
 {
     ui->pbCalibration->setEnabled(false);
+    settings->setCalibrationRunning(true);
     emit stopVideo();
+    runCalibration();
+    settings->setCalibrationRunning(false);
+    ui->pbCalibration->setEnabled(true);
+}
+
+void WidgetCalibration::runCalibration()
+{
     ui->peConsole->setStyleSheet(whiteConsole);
     ui->peConsole->clear();
     const bool connected = bootloaderMode ? prepareBootloaderMode() : calibration.connectDevice();
-    if (!connected) {
-        enableCalibration();
+    if (!connected)
         return;
-    }
     if (!chipAnswers()) {
         calibrationResult = false;
-        enableCalibration();
         appendConsoleText(QStringLiteral("Communication STM32 with ort740 error"));
         ui->peConsole->setStyleSheet(redConsole);
         return;
@@ -106,7 +112,6 @@ void WidgetCalibration::on_pbCalibration_clicked()
     runProcedure();
     calibration.restoreDeviceSettings();
     ui->peConsole->setStyleSheet(calibrationResult ? greenConsole : redConsole);
-    enableCalibration();
 }
 
 bool WidgetCalibration::prepareBootloaderMode()
@@ -188,11 +193,6 @@ void WidgetCalibration::runProcedure()
             calibration.calibrateFrame(preheat, frames, temperatureCheck, ControllerCalibration::imagerReferenceMm);
     else
         appendConsoleText(QStringLiteral("STOP calibration. Device is unknown !!!"));
-}
-
-void WidgetCalibration::enableCalibration()
-{
-    ui->pbCalibration->setEnabled(true);
 }
 
 // The console follows its last line.

@@ -175,7 +175,7 @@ void WidgetLogging::resetCurrentIndex()
 
 void WidgetLogging::on_tbCapture_clicked()
 {
-    if (settings->isFirmwareUpdating())
+    if (settings->isFirmwareUpdating() || settings->isCalibrationRunning())
         return;
     if (ui->tbCapture->text() == startText)
         setCaptureStopLook();

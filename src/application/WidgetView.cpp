@@ -175,7 +175,7 @@ void WidgetView::connectReconnectSteps()
 
 void WidgetView::on_pbGetVideo_clicked()
 {
-    if (settings->isFirmwareUpdating())
+    if (settings->isFirmwareUpdating() || settings->isCalibrationRunning())
         return;
     if (ui->pbGetVideo->text() != startText) {
         stopVideo();
