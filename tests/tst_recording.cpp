@@ -218,7 +218,9 @@ private slots:
     void oneFrameConnectionOverStarts();
     void stoppedRecordingTakesNoFrames_data();
     void stoppedRecordingTakesNoFrames();
-    void captureInertDuringFirmwareUpdate();
+    void captureInert_data();
+    void captureInert();
+    void pictureCountStopsWhileLocked();
     void closingDetachesFromFrames();
     void logActionOfMainWindow();
 };
@@ -858,19 +860,88 @@ void TestRecording::stoppedRecordingTakesNoFrames()
     QCOMPARE(after.first().description, before.first().description);
 }
 
-void TestRecording::captureInertDuringFirmwareUpdate()
+void TestRecording::captureInert_data()
 {
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("firmware update, stopped") << "firmware update" << false;
+    QTest::newRow("firmware update, started") << "firmware update" << true;
+    QTest::newRow("fields locked, stopped") << "fields locked" << false;
+    QTest::newRow("fields locked, started") << "fields locked" << true;
+    QTest::newRow("calibration, stopped") << "calibration" << false;
+    QTest::newRow("calibration, started") << "calibration" << true;
+}
+
+// The capture button starts or stops nothing, and keeps its look, while a firmware update or a calibration
+// runs or while the fields are locked, as the live page's button does.
+void TestRecording::captureInert()
+{
+    QFETCH(QString, cause);
+    QFETCH(bool, started);
     PageRig rig;
     rig.openLogging(rig.directory, true);
-    rig.settings.setFirmwareUpdating(true);
+    auto* pageButton = rig.page->findChild<QToolButton*>("pbGetVideo");
+    if (started) {
+        rig.capture()->click();
+        QVERIFY(rig.streamFrames(2));
+    }
+    const auto setCause = [&rig, &cause](bool on) {
+        if (cause == "firmware update")
+            rig.settings.setFirmwareUpdating(on);
+        else if (cause == "calibration")
+            rig.settings.setCalibrationRunning(on);
+        else
+            rig.settings.setFieldsLocked(on);
+    };
+    const QString look = started ? "Stop" : "Start";
+    const QString sheet = started ? stopSheet : startSheet;
 
+    setCause(true);
     rig.capture()->click();
-    QTest::qWait(50);
 
-    QVERIFY(!rig.settings.isRunning());
+    QCOMPARE(rig.settings.isRunning(), started);
+    QCOMPARE(rig.capture()->text(), look);
+    QCOMPARE(rig.capture()->styleSheet(), sheet);
+    QCOMPARE(pageButton->text(), look);
+    // Locked fields lock both buttons.
+    QCOMPARE(rig.capture()->isEnabled(), cause != "fields locked");
+    QCOMPARE(pageButton->isEnabled(), cause != "fields locked");
+    if (started) {
+        // The recording goes on into the same files.
+        const int before = recordingsIn(rig.directory).value(0).samples();
+        QTRY_VERIFY(recordingsIn(rig.directory).value(0).samples() > before + 1);
+        QCOMPARE(recordingsIn(rig.directory).size(), 1);
+    } else {
+        rig.flush();
+        QCOMPARE(describeCommands(rig.module()), QStringList{"40 1"});
+        QVERIFY(QDir(rig.directory).entryList(QDir::Files).isEmpty());
+    }
+
+    setCause(false);
+    QVERIFY(rig.capture()->isEnabled());
+    if (started)
+        rig.stopAndFlush();
+}
+
+// The window's own stop at the picture count is no press of the user's: it stops acquisition while the
+// fields, and the capture button with them, are locked.
+void TestRecording::pictureCountStopsWhileLocked()
+{
+    PageRig rig;
+    rig.openLogging(rig.directory, false, 3);
+    rig.capture()->click();
+    rig.settings.setFieldsLocked(true);
+
+    QVERIFY(rig.waitStopped());
+    rig.flush();
+
+    QCOMPARE(rig.frames(), 4);
+    const QList<Recording> recordings = recordingsIn(rig.directory);
+    QCOMPARE(recordings.size(), 1);
+    QCOMPARE(recordings.first().samples(), 3);
     QCOMPARE(rig.capture()->text(), QString("Start"));
-    QVERIFY(describeCommands(rig.module()).isEmpty());
-    QVERIFY(QDir(rig.directory).entryList(QDir::Files).isEmpty());
+    QCOMPARE(rig.page->findChild<QToolButton*>("pbGetVideo")->text(), QString("Start"));
+    rig.settings.setFieldsLocked(false);
 }
 
 void TestRecording::closingDetachesFromFrames()

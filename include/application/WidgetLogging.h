@@ -34,6 +34,7 @@ public slots:
     void getDistanceAmplitude(const uint32_t* distance, const uint32_t* amplitude, uint size);
     void resetCurrentIndex();
     void videoClicked(bool state);
+    void lockCapture(bool locked);
 
 private slots:
     void on_tbBrowse_clicked();

@@ -118,9 +118,10 @@ void WidgetLogging::getDistanceAmplitude(const uint32_t* distance, const uint32_
     if (currentIndex == 0)
         beginRecording();
     if (recordingComplete()) {
-        // The click stops acquisition; on a button that shows Start it would start it.
+        // The press stops acquisition; on a button that shows Start it would start it. It is the window's
+        // own, so it also stops while the fields and the button with them are locked.
         if (ui->tbCapture->text() != startText)
-            ui->tbCapture->click();
+            on_tbCapture_clicked();
         return;
     }
     ++currentIndex;
@@ -182,6 +183,12 @@ void WidgetLogging::on_tbCapture_clicked()
     else
         setCaptureStartLook();
     emit captureClicked();
+}
+
+// A locked button takes no press, so neither its look nor acquisition changes.
+void WidgetLogging::lockCapture(bool locked)
+{
+    ui->tbCapture->setEnabled(!locked);
 }
 
 void WidgetLogging::videoClicked(bool state)

@@ -274,9 +274,11 @@ void WidgetView::updateTemperature(int16_t temperature)
     settings->readyTemperatureIfRunning();
 }
 
+// The recording window's capture button is the second Start/Stop button and is locked with this one.
 void WidgetView::lockFields(bool state)
 {
     ui->pbGetVideo->setEnabled(!state);
+    logging->lockCapture(state);
 }
 
 void WidgetView::on_cbPixelInfo_toggled(bool checked)
