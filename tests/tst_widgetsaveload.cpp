@@ -1,4 +1,5 @@
 #include "ApplicationContext.h"
+#include "DialogCheckFirmware.h"
 #include "FileChoice.h"
 #include "FirmwareTestSupport.h"
 #include "LinkTestSupport.h"
@@ -132,6 +133,10 @@ private slots:
     void unreadableConfigurationShowsNothing_data();
     void unreadableConfigurationShowsNothing();
     void unreadableFirmwareFile();
+    void firmwareFileIsSizedBeforeItIsRead_data();
+    void firmwareFileIsSizedBeforeItIsRead();
+    void secondUpdateIsRefused_data();
+    void secondUpdateIsRefused();
     void closingUnlocksFields();
     void destructorWritesDebugLines();
 };
@@ -505,6 +510,107 @@ void TestWidgetSaveLoad::unreadableFirmwareFile()
     QVERIFY(!progressWindow()->isVisible());
     QVERIFY(!rig.settings.isFirmwareUpdating());
     QVERIFY(rig.module().receivedFrames().isEmpty());
+}
+
+void TestWidgetSaveLoad::firmwareFileIsSizedBeforeItIsRead_data()
+{
+    QTest::addColumn<QString>("existing"); // a file to take as it is; else one of that size is made
+    QTest::addColumn<qint64>("size"); // -1: no such file
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason");
+
+    const QString refused = "Firmware update failed: 32770";
+    QTest::newRow("empty") << QString() << qint64(0) << refused << "is empty";
+    QTest::newRow("one byte over 16 MiB")
+        << QString() << qint64(1 << 24) + 1 << refused << "is too large: 16777217 bytes, at most 16777216";
+    QTest::newRow("3 GB") << QString() << qint64(3000000000) << refused
+                          << "is too large: 3000000000 bytes, at most 16777216";
+    QTest::newRow("missing") << QString() << qint64(-1) << "Failed to open the file"
+                             << "cannot be opened: No such file or directory";
+    // A kernel attribute file gives a page as its size and far fewer bytes when read.
+    QFile attribute("/sys/devices/system/cpu/online");
+    if (attribute.open(QIODevice::ReadOnly) && attribute.size() > 0) {
+        const int held = attribute.readAll().size();
+        QTest::newRow("read comes short of the size")
+            << attribute.fileName() << qint64(-1) << refused
+            << QString("cannot be read whole: %1 of %2 bytes").arg(held).arg(attribute.size());
+    }
+}
+
+// A file the download cannot take is refused from its size, before a byte of it is read: a sparse file
+// of gigabytes would otherwise fill the memory and freeze the window first.
+void TestWidgetSaveLoad::firmwareFileIsSizedBeforeItIsRead()
+{
+    QFETCH(QString, existing);
+    QFETCH(qint64, size);
+    QFETCH(QString, message);
+    QFETCH(QString, reason);
+    SaveLoadRig rig;
+    QVERIFY(rig.opened);
+    const QString path = existing.isEmpty() ? rig.directory.filePath("image.bin") : existing;
+    if (size >= 0) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
+    }
+    DebugLog debugLines;
+    ModalWatcher watcher(chooseFile(path));
+
+    rig.button("tbUpdateFirmware")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.seen().size(), 2, 5000);
+    QCOMPARE(watcher.seen().last().title, QString("Error"));
+    QCOMPARE(watcher.seen().last().message, message);
+    QVERIFY2(debugLines.contains("firmware file " + path + " " + reason), qPrintable(debugLines.messages().join('\n')));
+    QVERIFY(receivedDownloadFrames(rig.module()).isEmpty());
+    QVERIFY(!rig.settings.isFirmwareUpdating());
+}
+
+void TestWidgetSaveLoad::secondUpdateIsRefused_data()
+{
+    QTest::addColumn<bool>("throughCheckDialog");
+    QTest::newRow("save/load window again") << false;
+    QTest::newRow("firmware check dialog") << true;
+}
+
+// A second update asked for at about 20 % of the first: the first goes on alone, to its one success box.
+void TestWidgetSaveLoad::secondUpdateIsRefused()
+{
+    QFETCH(bool, throughCheckDialog);
+    SaveLoadRig rig;
+    QVERIFY(rig.opened);
+    QByteArray image(400, '\0');
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = char(i * 7 + 1);
+    const QString secondImage = rig.directory.writeFile("second.bin", QByteArray(40, '\x55'));
+    ModalWatcher watcher(chooseFile(rig.directory.writeFile("image.bin", image)));
+    bool flag1 = true;
+    bool flag2 = true;
+    bool flag3 = true;
+    DialogCheckFirmware dialog(&rig.context, &flag1, &flag2, &flag3);
+    int askedAt = -1;
+    bool secondStarted = false;
+    connect(progressBar(), &QProgressBar::valueChanged, this, [&](int value) {
+        if (askedAt >= 0 || value < 20)
+            return;
+        askedAt = value;
+        if (throughCheckDialog) {
+            secondStarted = dialog.loadFirmware(false, secondImage);
+            return;
+        }
+        rig.window.show();
+        rig.button("tbUpdateFirmware")->click();
+        secondStarted = watcher.seen().size() > 1;
+    });
+
+    rig.button("tbUpdateFirmware")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.messages().contains("Firmware successfully updated."), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.module().receivedCommandCodes().contains(0x40), 5000);
+    QCOMPARE(askedAt, 20);
+    QCOMPARE(receivedDownloadFrames(rig.module()), downloadFrames(image));
+    QVERIFY(!secondStarted);
+    QCOMPARE(rig.module().firmwareImage(), image);
+    QCOMPARE(watcher.seen().size(), 2);
+    QCOMPARE(watcher.seen().last().message, QString("Firmware successfully updated."));
+    QVERIFY(!rig.settings.isFirmwareUpdating());
 }
 
 void TestWidgetSaveLoad::closingUnlocksFields()

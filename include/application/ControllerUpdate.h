@@ -24,7 +24,9 @@ public:
     explicit ControllerUpdate(ApplicationContext* context);
     ~ControllerUpdate() override;
 
-    void startUpdate(const QByteArray& image);
+    // Refused (false) while a firmware update runs. Sets the firmware-updating flag of the settings,
+    // which the owner clears when the update ends, before it tells the user.
+    bool startUpdate(const QByteArray& image);
     // With ctrlUpdateFlag the module gets integration time, filter and modulation again.
     void finishUpdate(bool ctrlUpdateFlag);
 

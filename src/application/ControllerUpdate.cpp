@@ -15,11 +15,19 @@ ControllerUpdate::~ControllerUpdate()
     qDebug() << "***ControllerUpdate destroyed";
 }
 
-void ControllerUpdate::startUpdate(const QByteArray& newImage)
+// One update at a time, whichever window starts it: a second one would cut the first image off and
+// leave the module prepared for a download that never comes.
+bool ControllerUpdate::startUpdate(const QByteArray& newImage)
 {
+    if (settings->isFirmwareUpdating()) {
+        qDebug() << "a firmware update is already running";
+        return false;
+    }
+    settings->setFirmwareUpdating(true);
     image = newImage;
     connect(&controller, SIGNAL(videoPaused()), this, SLOT(updating()));
     controller.requestPause();
+    return true;
 }
 
 void ControllerUpdate::updating()

@@ -1,12 +1,12 @@
 #include "DialogCheckFirmware.h"
 
 #include "ApplicationContext.h"
+#include "FirmwareImageFile.h"
 #include "ModalMessage.h"
 #include "ui_DialogCheckFirmware.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 
 #include <cstdlib>
@@ -143,16 +143,12 @@ bool DialogCheckFirmware::loadFirmware(bool askUser, const QString& path)
     ui->progressBar->show();
     ui->tbCancel->hide();
     ui->tbOK->hide();
-    QFile file(firmwarePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const FirmwareImageFile file(firmwarePath);
+    if (!file.wasOpened()) {
         showModalMessage(1, "Failed to open the file", "Error");
         return false;
     }
-    const QByteArray image = file.readAll();
-    file.close();
-    settings->setFirmwareUpdating(true);
-    update.startUpdate(image);
-    return true;
+    return update.startUpdate(file.image());
 }
 
 void DialogCheckFirmware::on_tbOK_clicked()

@@ -1,6 +1,7 @@
 #include "WidgetSaveLoad.h"
 
 #include "ApplicationContext.h"
+#include "FirmwareImageFile.h"
 #include "ModalMessage.h"
 #include "SettingsManager.h"
 #include "WidgetUpdateProgress.h"
@@ -8,7 +9,6 @@
 
 #include <QCloseEvent>
 #include <QDebug>
-#include <QFile>
 #include <QFileDialog>
 
 WidgetSaveLoad::WidgetSaveLoad(ApplicationContext* context, SettingsManager* manager, QWidget* parent)
@@ -67,24 +67,24 @@ void WidgetSaveLoad::on_tbLoadDefault_clicked()
     hide();
 }
 
+// Inert while an update runs, whichever window started it.
 void WidgetSaveLoad::on_tbUpdateFirmware_clicked()
 {
+    if (settings->isFirmwareUpdating())
+        return;
     const QString fileName =
         QFileDialog::getOpenFileName(this, tr("Open Configuration"), "./", tr("Binary Files (*.bin)"));
     if (fileName.isEmpty())
         return;
     hide();
     progressWindow->show();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const FirmwareImageFile file(fileName);
+    if (!file.wasOpened()) {
         progressWindow->hide();
         showModalMessage(1, "Failed to open the file", "Error");
         return;
     }
-    const QByteArray image = file.readAll();
-    file.close();
-    settings->setFirmwareUpdating(true);
-    controllerUpdate.startUpdate(image);
+    controllerUpdate.startUpdate(file.image());
 }
 
 void WidgetSaveLoad::onUpdateProgress(uint progress)

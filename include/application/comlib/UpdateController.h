@@ -10,6 +10,9 @@ namespace ComLib {
 
 class Communication;
 
+// A data packet's offset has 24 bits, so an image holds at most 16 MiB.
+constexpr int maximumFirmwareImageSize = 1 << 24;
+
 // The firmware download chain: every acknowledgement of the module releases the next packet.
 class UpdateController : public QObject
 {

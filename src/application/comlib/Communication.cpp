@@ -24,7 +24,6 @@ namespace {
 constexpr int scanTimeoutMs = 100;
 constexpr int openTimeoutMs = 1000;
 constexpr uint firmwareStartPauseMs = 7000;
-constexpr int maximumImageSize = 1 << 24;
 
 // Signal arguments by the names the signals use, for queued connections and signal spies.
 void registerSignalTypes()
@@ -331,7 +330,7 @@ void Communication::getCalibrationData()
 // An empty image has no progress to report and the offset field addresses at most 16 MiB.
 ErrorNumber_e Communication::updateFirmware(const QByteArray& image)
 {
-    if (image.isEmpty() || image.size() > maximumImageSize) {
+    if (image.isEmpty() || image.size() > maximumFirmwareImageSize) {
         emit firmwareUpdateProgress(0);
         reportError(ERROR_INVALID_ARGUMENT);
         return ERROR_INVALID_ARGUMENT;
