@@ -76,6 +76,7 @@ class TestEndToEndFirmware : public QObject
 private slots:
     void initTestCase();
     void updateThroughSaveLoadWindow();
+    void moduleUnpluggedDuringTheDownload();
 };
 
 void TestEndToEndFirmware::initTestCase()
@@ -177,6 +178,50 @@ void TestEndToEndFirmware::updateThroughSaveLoadWindow()
     QCOMPARE(harness.programExitCode(), 0);
     // No link error all along: one would have closed the port behind the user's back.
     QVERIFY(!harness.programOutput().contains("Error: "));
+}
+
+// The module unplugged at about a third of the download, another plugged in on the same port before
+// the failure is acknowledged: it is reopened and configured, and never sent the old image's packets.
+void TestEndToEndFirmware::moduleUnpluggedDuringTheDownload()
+{
+    ProgramHarness harness;
+    const QString imagePath = harness.tempPath() + "/update.bin";
+    QFile imageFile(imagePath);
+    QVERIFY(imageFile.open(QIODevice::WriteOnly));
+    imageFile.write(firmwareImage());
+    imageFile.close();
+    QVERIFY(harness.startModule("imager", bridgeBaud));
+    harness.writeLastConfiguration(developerConfigurationWithFilterOff());
+    harness.useDriver();
+    QVERIFY(harness.startProgram());
+    const ProgramHarness::WindowId mainWindow = harness.waitForWindow(mainTitle, 20000);
+    QVERIFY2(mainWindow, qPrintable(harness.programOutput()));
+    QVERIFY(harness.drive("trigger", mainTitle, "actionSaveLoad"));
+    QVERIFY(harness.waitForWindow(saveLoadTitle, 10000));
+    QVERIFY(harness.drive("click", saveLoadTitle, "tbUpdateFirmware"));
+    QVERIFY(harness.waitForWindow("Open Configuration", 10000));
+    QVERIFY(harness.drive("chooseFile", "Open Configuration", QString(), imagePath));
+    QVERIFY(harness.waitForWindow(progressTitle, 10000));
+    QTRY_VERIFY_WITH_TIMEOUT(harness.query("value", progressTitle, "progressBar").toInt() >= 30, startPauseMs + 20000);
+
+    QVERIFY(harness.stopModule());
+    QVERIFY2(harness.waitForWindow("Error", 10000), qPrintable(harness.programOutput().right(3000)));
+    QCOMPARE(harness.query("text", "Error", "lMessage"), QString("Firmware update failed: 32771"));
+    QVERIFY(harness.startModule("imager", bridgeBaud));
+    QVERIFY(harness.drive("click", "Error", "tbOK"));
+
+    // Reopened and configured as after a successful update.
+    QTRY_VERIFY_WITH_TIMEOUT(harness.moduleCommands().size() >= 5, 10000);
+    qInfo() << "the module plugged in again received" << harness.moduleCommands();
+    QCOMPARE(harness.moduleCommands().mid(0, 5), (QStringList{"40 1", "49", "00 0 1600", "07 0 10", "05 1"}));
+    QVERIFY(harness.drive("click", mainTitle, "pbGetVideo"));
+    QTRY_VERIFY_WITH_TIMEOUT(harness.moduleCommands().count("28") >= 5, 15000);
+    QVERIFY(harness.drive("click", mainTitle, "pbGetVideo"));
+    QVERIFY(!harness.moduleCommands().contains("45"));
+
+    harness.requestClose(mainWindow);
+    QVERIFY(harness.waitForProgramEnd(15000));
+    QCOMPARE(harness.programExitCode(), 0);
 }
 
 QTEST_MAIN(TestEndToEndFirmware)

@@ -86,6 +86,12 @@ bool ProgramHarness::startModule(const QString& product, int baud, const QString
     return moduleStarted;
 }
 
+bool ProgramHarness::stopModule()
+{
+    module.terminate();
+    return module.waitForFinished(10000) && !QFile::exists(dir.filePath("module"));
+}
+
 void ProgramHarness::writeLastConfiguration(const QByteArray& xml)
 {
     QFile file(lastConfigurationPath());

@@ -37,6 +37,9 @@ public:
 
     // Further options of the simulator follow its product, link, log and pace.
     bool startModule(const QString& product = "imager", int baud = 0, const QStringList& options = QStringList());
+    // As the module's bridge unplugged: its port goes. A module started again serves on the same path,
+    // with a log of its own.
+    bool stopModule();
     void writeLastConfiguration(const QByteArray& xml);
     // Before startProgram.
     void useDriver();
