@@ -215,6 +215,8 @@ private slots:
     void showCurveTruncatesToWholeMillimetres();
     void showCurveBeforeAnyCalibration_data();
     void showCurveBeforeAnyCalibration();
+    void inertDuringFirmwareUpdate_data();
+    void inertDuringFirmwareUpdate();
     void liveStartRefusedDuringRun_data();
     void liveStartRefusedDuringRun();
     void destructorWritesDebugLines();
@@ -451,6 +453,32 @@ void TestWidgetCalibration::bootloaderModeLoadsFirst()
         QCOMPARE(tool.arguments(), (QStringList{"-P", tool.imagePath(), "-V", "-Rst"}));
     QVERIFY(!tool.isRunning());
     QCOMPARE(rig.consoleEdit()->styleSheet(), whiteConsole);
+    QVERIFY(rig.button("pbCalibration")->isEnabled());
+    QVERIFY(!rig.context.settings.isCalibrationRunning());
+}
+
+void TestWidgetCalibration::inertDuringFirmwareUpdate_data()
+{
+    QTest::addColumn<bool>("bootloaderMode");
+    QTest::newRow("normal") << false;
+    QTest::newRow("bootloader mode") << true;
+}
+
+void TestWidgetCalibration::inertDuringFirmwareUpdate()
+{
+    QFETCH(bool, bootloaderMode);
+    // Both pages are built, the row presses one; the bootloader tool would load at once.
+    ToolRig toolRig("exit0");
+    PageRig normalRig;
+    PageRig& rig = bootloaderMode ? toolRig.rig : normalRig;
+    rig.fixture.module().clearLog();
+    rig.context.settings.setFirmwareUpdating(true);
+    rig.pressCalibration();
+
+    QVERIFY(rig.wire().isEmpty());
+    QVERIFY(toolRig.tool.runs().isEmpty());
+    QCOMPARE(rig.consoleEdit()->toPlainText(), QString());
+    QVERIFY(toolRig.watcher.seen().isEmpty());
     QVERIFY(rig.button("pbCalibration")->isEnabled());
     QVERIFY(!rig.context.settings.isCalibrationRunning());
 }

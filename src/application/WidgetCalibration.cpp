@@ -86,8 +86,12 @@ ControllerCalibration& WidgetCalibration::calibrationController()
 
 // The event loop runs inside: Cancel, Show Curve and the erase stay usable during a run. The run's flag
 // keeps the live page's and the recording window's Start/Stop buttons inert meanwhile.
+// A calibration during a firmware download would send its commands between the download's packets, and
+// in bootloader mode load another image over the one being written.
 void WidgetCalibration::on_pbCalibration_clicked()
 {
+    if (settings->isFirmwareUpdating())
+        return;
     ui->pbCalibration->setEnabled(false);
     settings->setCalibrationRunning(true);
     emit stopVideo();
