@@ -65,6 +65,42 @@ int firstIndexOf(const QList<SimulatedModule::LoggedFrame>& frames, uint8_t code
     return -1;
 }
 
+// The real program on the paced simulated imager, in developer mode with the filter off, and a firmware
+// image in a file of its own.
+struct UpdateRig
+{
+    bool start()
+    {
+        QFile file(imagePath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
+            return false;
+        file.close();
+        if (!harness.startModule("imager", bridgeBaud))
+            return false;
+        harness.writeLastConfiguration(developerConfigurationWithFilterOff());
+        harness.useDriver();
+        mainWindow = harness.startProgram() ? harness.waitForWindow(mainTitle, 20000) : 0;
+        return mainWindow != 0;
+    }
+    bool openSaveLoad()
+    {
+        return harness.drive("trigger", mainTitle, "actionSaveLoad") && harness.waitForWindow(saveLoadTitle, 10000);
+    }
+    // The progress window, 0 when it did not come.
+    ProgramHarness::WindowId chooseImage()
+    {
+        const bool chosen = harness.drive("click", saveLoadTitle, "tbUpdateFirmware") &&
+            harness.waitForWindow("Open Configuration", 10000) &&
+            harness.drive("chooseFile", "Open Configuration", QString(), imagePath);
+        return chosen ? harness.waitForWindow(progressTitle, 10000) : 0;
+    }
+
+    ProgramHarness harness;
+    const QByteArray image = firmwareImage();
+    const QString imagePath = harness.tempPath() + "/update.bin";
+    ProgramHarness::WindowId mainWindow = 0;
+};
+
 }
 
 // The real program, started as a user starts it, updating the simulator executable's firmware
@@ -89,30 +125,17 @@ void TestEndToEndFirmware::initTestCase()
 // Start streaming again.
 void TestEndToEndFirmware::updateThroughSaveLoadWindow()
 {
-    ProgramHarness harness;
-    const QByteArray image = firmwareImage();
-    const QString imagePath = harness.tempPath() + "/update.bin";
-    QFile imageFile(imagePath);
-    QVERIFY(imageFile.open(QIODevice::WriteOnly));
-    imageFile.write(image);
-    imageFile.close();
-    QVERIFY(harness.startModule("imager", bridgeBaud));
-    harness.writeLastConfiguration(developerConfigurationWithFilterOff());
-    harness.useDriver();
-    QVERIFY(harness.startProgram());
-    const ProgramHarness::WindowId mainWindow = harness.waitForWindow(mainTitle, 20000);
-    QVERIFY2(mainWindow, qPrintable(harness.programOutput()));
+    UpdateRig rig;
+    ProgramHarness& harness = rig.harness;
+    const QByteArray& image = rig.image;
+    QVERIFY2(rig.start(), qPrintable(harness.programOutput()));
+    const ProgramHarness::WindowId mainWindow = rig.mainWindow;
 
     QVERIFY(harness.drive("click", mainTitle, "pbGetVideo"));
     QTRY_VERIFY_WITH_TIMEOUT(harness.moduleCommands().count("28") >= 5, 15000);
-    QVERIFY(harness.drive("trigger", mainTitle, "actionSaveLoad"));
-    QVERIFY(harness.waitForWindow(saveLoadTitle, 10000));
+    QVERIFY(rig.openSaveLoad());
     QCOMPARE(harness.query("text", mainTitle, "pbGetVideo"), QString("Start"));
-    QVERIFY(harness.drive("click", saveLoadTitle, "tbUpdateFirmware"));
-    QVERIFY(harness.waitForWindow("Open Configuration", 10000));
-    QVERIFY(harness.drive("chooseFile", "Open Configuration", QString(), imagePath));
-
-    const ProgramHarness::WindowId progress = harness.waitForWindow(progressTitle, 10000);
+    const ProgramHarness::WindowId progress = rig.chooseImage();
     QVERIFY(progress);
     QVERIFY(!harness.waitForWindow(saveLoadTitle, 0));
     // During the start pause the program's thread sleeps and the query waits for it.
@@ -184,24 +207,11 @@ void TestEndToEndFirmware::updateThroughSaveLoadWindow()
 // the failure is acknowledged: it is reopened and configured, and never sent the old image's packets.
 void TestEndToEndFirmware::moduleUnpluggedDuringTheDownload()
 {
-    ProgramHarness harness;
-    const QString imagePath = harness.tempPath() + "/update.bin";
-    QFile imageFile(imagePath);
-    QVERIFY(imageFile.open(QIODevice::WriteOnly));
-    imageFile.write(firmwareImage());
-    imageFile.close();
-    QVERIFY(harness.startModule("imager", bridgeBaud));
-    harness.writeLastConfiguration(developerConfigurationWithFilterOff());
-    harness.useDriver();
-    QVERIFY(harness.startProgram());
-    const ProgramHarness::WindowId mainWindow = harness.waitForWindow(mainTitle, 20000);
-    QVERIFY2(mainWindow, qPrintable(harness.programOutput()));
-    QVERIFY(harness.drive("trigger", mainTitle, "actionSaveLoad"));
-    QVERIFY(harness.waitForWindow(saveLoadTitle, 10000));
-    QVERIFY(harness.drive("click", saveLoadTitle, "tbUpdateFirmware"));
-    QVERIFY(harness.waitForWindow("Open Configuration", 10000));
-    QVERIFY(harness.drive("chooseFile", "Open Configuration", QString(), imagePath));
-    QVERIFY(harness.waitForWindow(progressTitle, 10000));
+    UpdateRig rig;
+    ProgramHarness& harness = rig.harness;
+    QVERIFY2(rig.start(), qPrintable(harness.programOutput()));
+    QVERIFY(rig.openSaveLoad());
+    QVERIFY(rig.chooseImage());
     QTRY_VERIFY_WITH_TIMEOUT(harness.query("value", progressTitle, "progressBar").toInt() >= 30, startPauseMs + 20000);
 
     QVERIFY(harness.stopModule());
@@ -219,7 +229,7 @@ void TestEndToEndFirmware::moduleUnpluggedDuringTheDownload()
     QVERIFY(harness.drive("click", mainTitle, "pbGetVideo"));
     QVERIFY(!harness.moduleCommands().contains("45"));
 
-    harness.requestClose(mainWindow);
+    harness.requestClose(rig.mainWindow);
     QVERIFY(harness.waitForProgramEnd(15000));
     QCOMPARE(harness.programExitCode(), 0);
 }
