@@ -58,6 +58,8 @@ public:
     // live loop's requests would keep the run's reads, and so its Cancel, from coming through.
     bool isCalibrationRunning() const;
     void setCalibrationRunning(bool value);
+    // A firmware update or a calibration has the module: Start/Stop and the capture button do nothing.
+    bool isModuleBusy() const;
     // No caller in the program: kept and signalled with the other indexes.
     int modeIndex() const;
     void setModeIndex(int index);

@@ -129,6 +129,11 @@ void Settings::setCalibrationRunning(bool value)
     mCalibrationRunning = value;
 }
 
+bool Settings::isModuleBusy() const
+{
+    return mFirmwareUpdating || mCalibrationRunning;
+}
+
 int Settings::modeIndex() const
 {
     return mModeIndex;

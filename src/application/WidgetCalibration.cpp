@@ -84,10 +84,10 @@ ControllerCalibration& WidgetCalibration::calibrationController()
     return calibration;
 }
 
-// The event loop runs inside: Cancel, Show Curve and the erase stay usable during a run. The run's flag
-// keeps the live page's and the recording window's Start/Stop buttons inert meanwhile.
-// A calibration during a firmware download would send its commands between the download's packets, and
-// in bootloader mode load another image over the one being written.
+// The event loop runs inside: Cancel, Show Curve and the erase stay usable during a run, while the run's
+// flag keeps the live page's and the recording window's Start/Stop buttons inert. Nothing starts during a
+// firmware download: the run's commands would go out between its packets, and in bootloader mode another
+// image would be loaded over the one being written.
 void WidgetCalibration::on_pbCalibration_clicked()
 {
     if (settings->isFirmwareUpdating())

@@ -176,7 +176,7 @@ void WidgetLogging::resetCurrentIndex()
 
 void WidgetLogging::on_tbCapture_clicked()
 {
-    if (settings->isFirmwareUpdating() || settings->isCalibrationRunning())
+    if (settings->isModuleBusy())
         return;
     if (ui->tbCapture->text() == startText)
         setCaptureStopLook();

@@ -175,7 +175,7 @@ void WidgetView::connectReconnectSteps()
 
 void WidgetView::on_pbGetVideo_clicked()
 {
-    if (settings->isFirmwareUpdating() || settings->isCalibrationRunning())
+    if (settings->isModuleBusy())
         return;
     if (ui->pbGetVideo->text() != startText) {
         stopVideo();
