@@ -69,6 +69,7 @@ private slots:
     void updateThroughTheDialog();
     void typeZeroOpensTheFileDialog();
     void failedDownloadClosesTheDialog();
+    void successMessageCanBeSwitchedOff_data();
     void successMessageCanBeSwitchedOff();
     void loadFirmwareGivenAPath_data();
     void loadFirmwareGivenAPath();
@@ -305,17 +306,29 @@ void TestDialogCheckFirmware::failedDownloadClosesTheDialog()
     QCOMPARE(describeCommands(rig.module()), (QStringList{"44", "45"} + reopened));
 }
 
+void TestDialogCheckFirmware::successMessageCanBeSwitchedOff_data()
+{
+    QTest::addColumn<bool>("calibrating");
+    QTest::newRow("alone") << false;
+    // The calibration page loads the firmware so inside its run, which keeps the other windows' loads out.
+    QTest::newRow("inside a calibration run") << true;
+}
+
 void TestDialogCheckFirmware::successMessageCanBeSwitchedOff()
 {
+    QFETCH(bool, calibrating);
     CheckRig rig;
     QVERIFY(rig.opened);
+    rig.context.settings.setCalibrationRunning(calibrating);
     rig.dialog.setShowSuccessMessage(false);
     rig.dialog.show();
     ModalWatcher watcher;
+    const QByteArray image(5, '\x03');
 
-    QVERIFY(rig.dialog.loadFirmware(false, rig.directory.writeFile("image.bin", QByteArray(5, '\x03'))));
+    QVERIFY(rig.dialog.loadFirmware(false, rig.directory.writeFile("image.bin", image)));
     QTRY_VERIFY_WITH_TIMEOUT(!rig.dialog.isVisible(), 5000);
     QVERIFY(rig.dialog.isUpdated());
+    QCOMPARE(rig.module().firmwareImage(), image);
     QVERIFY(watcher.seen().isEmpty());
     QCOMPARE(commandsAfterDownload(rig.module()), reopened);
 }

@@ -2,6 +2,7 @@
 #include "ArchiveReader.h"
 #include "CalibrationConsole.h"
 #include "CalibrationImage.h"
+#include "FileChoice.h"
 #include "InfoDRNUCurve.h"
 #include "LinkTestSupport.h"
 #include "ModalWatcher.h"
@@ -12,14 +13,20 @@
 #include "RigScene.h"
 #include "StandInTool.h"
 #include "SteppingClock.h"
+#include "SettingsManager.h"
 #include "WidgetCalibration.h"
+#include "WidgetCommands.h"
+#include "WidgetSaveLoad.h"
 #include "WidgetView.h"
 #include "WireLog.h"
 #include "WorkingDirectory.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -84,40 +91,170 @@ struct PageRig
     CalibrationConsole console;
 };
 
-// The live page beside the calibration page on one context, built and wired as the main window does: the
-// module is open before the live page is built, and the calibration page's stopVideo reaches the live page.
-// The live page leaves its view and recording windows alive; they go before the context.
+using UserSettings = std::function<void(Settings&)>;
+
+// The live page, the console and the save/load window beside the calibration page on one context, built
+// and wired as the main window does: the settings the user had come first (the panels read them when they
+// are built), the module is open before the live page is built, and the calibration page's stopVideo reaches
+// the live page. The live page leaves its view and recording windows alive; they go before the context.
+// On the range product the page reports the product through a link of its own and the live page is left
+// out: this system's identification takes every module for the imager, and the module opens on one link.
+// Every modal window is answered: a file dialog with chosenFile, any other by closing it, after beforeAnswer.
 struct LiveRig
 {
-    LiveRig()
+    explicit LiveRig(Product product = Product::Imager, const UserSettings& userSettings = nullptr,
+                     bool bootloaderMode = false)
+        : rig(product, product == Product::Range, bootloaderMode)
     {
         Settings& settings = rig.context.settings;
         settings.modulation.addFrequency("10 MHz", 10000000);
         settings.modulation.addFrequency("20 MHz", 20000000);
-        rig.context.device.getDeviceList();
-        opened = rig.context.device.openDevice(0);
-        const QWidgetList before = QApplication::topLevelWidgets();
-        live = std::make_unique<WidgetView>(&rig.context);
-        windows = ownerlessWindowsSince(before);
-        QObject::connect(rig.page.get(), &WidgetCalibration::stopVideo, live.get(), &WidgetView::stopVideo);
+        if (userSettings)
+            userSettings(settings);
+        if (product == Product::Imager) {
+            rig.context.device.getDeviceList();
+            opened = rig.context.device.openDevice(0);
+            const QWidgetList before = QApplication::topLevelWidgets();
+            live = std::make_unique<WidgetView>(&rig.context);
+            windows = ownerlessWindowsSince(before);
+            QObject::connect(rig.page.get(), &WidgetCalibration::stopVideo, live.get(), &WidgetView::stopVideo);
+            live->show();
+        }
+        commands = std::make_unique<WidgetCommands>(&rig.context);
+        saveLoad = std::make_unique<WidgetSaveLoad>(&rig.context, &manager);
         rig.fixture.module().clearLog();
     }
 
     ~LiveRig()
     {
+        saveLoad.reset();
+        commands.reset();
         live.reset();
         for (const QPointer<QWidget>& window : windows)
             delete window.data();
     }
 
     QToolButton* startButton() const { return live->findChild<QToolButton*>("pbGetVideo"); }
+    template <typename Field> Field* field(const char* name) const { return live->findChild<Field*>(name); }
     int received() { return rig.fixture.module().receivedFrames().size(); }
+    // As the main window's Save/Load action: acquisition stops, the window shows.
+    void pressSaveLoad(const char* button)
+    {
+        if (live)
+            live->stopVideo();
+        saveLoad->show();
+        saveLoad->findChild<QToolButton*>(button)->click();
+    }
 
     PageRig rig;
     bool opened = false;
     std::unique_ptr<WidgetView> live;
     QList<QPointer<QWidget>> windows;
+    std::unique_ptr<WidgetCommands> commands;
+    SettingsManager manager{&rig.context};
+    std::unique_ptr<WidgetSaveLoad> saveLoad;
+    QString chosenFile;
+    std::function<void()> beforeAnswer;
+    ModalWatcher watcher{[this](QWidget* modal) {
+        if (beforeAnswer)
+            beforeAnswer();
+        chooseFile(chosenFile)(modal);
+    }};
 };
+
+// The settings a user had before the run, each other than the product's default configuration: on the
+// imager developer mode with its panels, a manual time and the filter on; on the range product the filter off.
+void imagerUserSettings(Settings& settings)
+{
+    settings.setDeveloper(true);
+    settings.intTime.setAutomatic(false);
+    settings.intTime.setIntegrationTime(700);
+    settings.filter.setEnabled(true);
+    settings.filter.setFactor(300);
+    settings.filter.setThreshold(1000);
+    settings.modulation.setFrequencyIndex(1);
+}
+
+void rangeUserSettings(Settings& settings)
+{
+    settings.setModuleIndex(0);
+    settings.setDeveloper(true);
+    settings.intTime.setAutomatic(false);
+    settings.intTime.setIntegrationTime(640);
+    settings.filter.setEnabled(false);
+    settings.filter.setFactor(300);
+    settings.filter.setThreshold(1000);
+    settings.modulation.setFrequencyIndex(0);
+}
+
+QStringList moduleSettings(const Settings& settings)
+{
+    return {QString("developer %1").arg(settings.isDeveloper()),
+            QString("automatic %1").arg(settings.intTime.isAutomatic()),
+            QString("time %1").arg(settings.intTime.integrationTime()),
+            QString("filter %1").arg(settings.filter.isEnabled()),
+            QString("factor %1").arg(settings.filter.factor()),
+            QString("threshold %1").arg(settings.filter.threshold()),
+            QString("frequency %1").arg(settings.modulation.frequencyIndex())};
+}
+
+// The live page's fields that send to the module.
+const QStringList sendingFields{"sbIntegrationTime3D", "rbAutomatic", "rbManual",   "cbModeFrequency",
+                                "cbTemporalFilter",    "sbFactor",    "sbThreshold"};
+
+QStringList enabledFields(const LiveRig& live)
+{
+    QStringList enabled;
+    for (const QString& name : sendingFields)
+        if (live.field<QWidget>(qPrintable(name))->isEnabled())
+            enabled.append(name);
+    return enabled;
+}
+
+// A copy of the product's default configuration with another integration time.
+QString otherConfiguration(LiveRig& live)
+{
+    QFile defaults(SettingsManager::defaultConfigPath(live.rig.context.settings.moduleIndex()));
+    defaults.open(QIODevice::ReadOnly);
+    QByteArray text = defaults.readAll();
+    const int time = text.indexOf("<value>", text.indexOf("<integration_TOF>"));
+    text.replace(time, text.indexOf("</value>", time) - time, "<value>777");
+    return live.rig.work.writeFile("other.xml", text);
+}
+
+// What the user does with the keyboard and the mouse, which a disabled field does not take.
+void typeInto(QAbstractSpinBox* box, const QString& text)
+{
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+using Control = std::function<void(LiveRig&)>;
+
+Control typeIntegrationTime(const QString& text)
+{
+    return [text](LiveRig& live) { typeInto(live.field<QAbstractSpinBox>("sbIntegrationTime3D"), text); };
+}
+
+Control clickField(const char* name)
+{
+    return [name](LiveRig& live) { QTest::mouseClick(live.field<QWidget>(name), Qt::LeftButton); };
+}
+
+Control keyUpOn(const char* name)
+{
+    return [name](LiveRig& live) { QTest::keyClick(live.field<QWidget>(name), Qt::Key_Up); };
+}
+
+Control pressSaveLoad(const char* button, const std::function<QString(LiveRig&)>& chosenFile = nullptr)
+{
+    return [button, chosenFile](LiveRig& live) {
+        if (chosenFile)
+            live.chosenFile = chosenFile(live);
+        live.pressSaveLoad(button);
+    };
+}
 
 // The module's frame log, one line a frame: arrival time, bytes and the decoded command; marks go before
 // the frames at their indexes.
@@ -191,6 +328,7 @@ using Step = std::function<void(PageRig&)>;
 }
 
 Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(Control)
 
 class TestWidgetCalibration : public QObject
 {
@@ -219,6 +357,11 @@ private slots:
     void inertDuringFirmwareUpdate();
     void liveStartRefusedDuringRun_data();
     void liveStartRefusedDuringRun();
+    void controlsLeaveTheRunAlone_data();
+    void controlsLeaveTheRunAlone();
+    void settingsFieldsLockedForTheRun_data();
+    void settingsFieldsLockedForTheRun();
+    void eraseDoesNothingDuringRun();
     void destructorWritesDebugLines();
 };
 
@@ -682,6 +825,171 @@ void TestWidgetCalibration::liveStartRefusedDuringRun()
     QTRY_VERIFY(rig.wire().contains("28"));
     live.startButton()->click();
     rig.context.device.setChipEnable(true);
+}
+
+void TestWidgetCalibration::controlsLeaveTheRunAlone_data()
+{
+    QTest::addColumn<Product>("product");
+    QTest::addColumn<Control>("control");
+    QTest::addColumn<QString>("written");
+    // Empty: the control is tried during the preheat; else it is tried after the run and sends this.
+    QTest::addColumn<QString>("afterRunSends");
+    const auto image = [](LiveRig& live) { return live.rig.work.writeFile("image.bin", QByteArray(400, '\x11')); };
+    const auto savedFile = [](LiveRig& live) { return live.rig.work.filePath("saved.xml"); };
+    QTest::newRow("imager, integration time typed") << Product::Imager << typeIntegrationTime("777") << ""
+                                                    << "";
+    QTest::newRow("imager, automatic clicked") << Product::Imager << clickField("rbAutomatic") << ""
+                                               << "";
+    QTest::newRow("imager, manual clicked") << Product::Imager << clickField("rbManual") << ""
+                                            << "";
+    QTest::newRow("imager, modulation chosen") << Product::Imager << keyUpOn("cbModeFrequency") << ""
+                                               << "";
+    QTest::newRow("imager, filter switched off") << Product::Imager << clickField("cbTemporalFilter") << ""
+                                                 << "";
+    QTest::newRow("imager, filter factor stepped") << Product::Imager << keyUpOn("sbFactor") << ""
+                                                   << "";
+    QTest::newRow("imager, threshold stepped") << Product::Imager << keyUpOn("sbThreshold") << ""
+                                               << "";
+    QTest::newRow("imager, Load configuration") << Product::Imager << pressSaveLoad("tbLoad", otherConfiguration) << ""
+                                                << "";
+    QTest::newRow("imager, Load default configuration") << Product::Imager << pressSaveLoad("tbLoadDefault") << ""
+                                                        << "";
+    QTest::newRow("imager, Update firmware") << Product::Imager << pressSaveLoad("tbUpdateFirmware", image) << ""
+                                             << "";
+    QTest::newRow("imager, Save configuration still saves")
+        << Product::Imager << pressSaveLoad("tbSave", savedFile) << "saved.xml"
+        << "";
+    QTest::newRow("range product, Load configuration")
+        << Product::Range << pressSaveLoad("tbLoad", otherConfiguration) << ""
+        << "";
+    QTest::newRow("range product, Load default configuration") << Product::Range << pressSaveLoad("tbLoadDefault") << ""
+                                                               << "";
+    QTest::newRow("imager, integration time typed after the run") << Product::Imager << typeIntegrationTime("777") << ""
+                                                                  << "00 0 777";
+}
+
+// While a calibration runs no other window sends to the module: a control tried during the preheat leaves
+// only the run's own frame and temperature reads on the wire, Cancel still ends the run at its next read,
+// and the run gives the module back the settings from before it. After the run the controls send again.
+void TestWidgetCalibration::controlsLeaveTheRunAlone()
+{
+    QFETCH(Product, product);
+    QFETCH(Control, control);
+    QFETCH(QString, written);
+    QFETCH(QString, afterRunSends);
+    const bool duringRun = afterRunSends.isEmpty();
+    const bool imager = product == Product::Imager;
+    LaterOutput output;
+    LiveRig live(product, imager ? imagerUserSettings : rangeUserSettings);
+    QVERIFY(!imager || live.opened);
+    PageRig& rig = live.rig;
+    const QStringList before = moduleSettings(rig.context.settings);
+    int triedAt = -1;
+    int cancelledAt = -1;
+    rig.console.onLine("preHeat time remaining", [&] {
+        if (duringRun) {
+            triedAt = live.received();
+            control(live);
+        }
+        rig.console.onLine("preHeat time remaining", [&] {
+            cancelledAt = live.received();
+            rig.button("tbCancelCalibration")->click();
+        });
+    });
+
+    rig.pressCalibration();
+    output.lines << "module frame log of the run:"
+                 << frameLog(rig.fixture.module(), {{triedAt, "control tried"}, {cancelledAt, "Cancel pressed"}});
+    const QStringList commands = rig.wire();
+    QVERIFY(cancelledAt > triedAt);
+    if (duringRun)
+        QCOMPARE(QStringList(commands.mid(triedAt, cancelledAt - triedAt)), (QStringList{"23", "4A"}));
+    const QStringList restored =
+        imager ? QStringList{"00 0 700", "07 1000 300", "05 1"} : QStringList{"00 0 640", "07 0 300", "05 0"};
+    QCOMPARE(QStringList(commands.mid(cancelledAt)), QStringList{"23"} + restored);
+    QCOMPARE(rig.consoleLines().last(), QString("Calibration is breaked !!!"));
+    QCOMPARE(moduleSettings(rig.context.settings), before);
+    if (!written.isEmpty())
+        QVERIFY(QFileInfo::exists(rig.work.filePath(written)));
+    if (duringRun)
+        return;
+
+    rig.fixture.module().clearLog();
+    control(live);
+    QTRY_VERIFY2(rig.wire().contains(afterRunSends), qPrintable(rig.wire().join(", ")));
+}
+
+void TestWidgetCalibration::settingsFieldsLockedForTheRun_data()
+{
+    QTest::addColumn<bool>("bootloaderMode");
+    QTest::addColumn<Control>("prepare");
+    QTest::addColumn<Control>("atPreheat");
+    QTest::addColumn<QString>("lastLine");
+    // The end of an imager run that reached the module's settings withdraws automatic mode, and its button.
+    QTest::addColumn<bool>("automaticOffered");
+    const Control nothing = [](LiveRig&) {};
+    QTest::newRow("finished") << false << nothing << nothing << "Calibration finished" << false;
+    QTest::newRow("failed") << false
+                            << Control([](LiveRig& live) { live.rig.context.settings.setIntTimeFrameMin(1000); })
+                            << nothing << "Integration time 335 too low, please check housing" << false;
+    QTest::newRow("cancelled") << false << nothing
+                               << Control([](LiveRig& live) { live.rig.button("tbCancelCalibration")->click(); })
+                               << "Calibration is breaked !!!" << false;
+    QTest::newRow("module lost") << false << nothing << Control([](LiveRig& live) { live.rig.fixture.module().stop(); })
+                                 << "Calibration stopped: the module does not answer" << false;
+    QTest::newRow("failure box closed") << true << nothing << nothing << "Bootloader is not loaded" << true;
+}
+
+// The live page's fields that send to the module are disabled for the whole run, however it ends.
+void TestWidgetCalibration::settingsFieldsLockedForTheRun()
+{
+    QFETCH(bool, bootloaderMode);
+    QFETCH(Control, prepare);
+    QFETCH(Control, atPreheat);
+    QFETCH(QString, lastLine);
+    QFETCH(bool, automaticOffered);
+    StandInTool tool;
+    tool.setMode("missing");
+    LiveRig live(Product::Imager, imagerUserSettings, bootloaderMode);
+    QVERIFY(live.opened);
+    live.rig.context.settings.setBootloaderPath(tool.imagePath());
+    prepare(live);
+    QCOMPARE(enabledFields(live), sendingFields);
+    QStringList during;
+    const auto readFields = [&] { during = enabledFields(live); };
+    if (bootloaderMode)
+        live.beforeAnswer = readFields;
+    else
+        live.rig.console.onLine("preHeat time remaining", [&] {
+            readFields();
+            atPreheat(live);
+        });
+
+    live.rig.pressCalibration();
+    QCOMPARE(live.rig.consoleLines().last(), lastLine);
+    QCOMPARE(during, QStringList());
+    QStringList after = sendingFields;
+    if (!automaticOffered)
+        after.removeOne("rbAutomatic");
+    QCOMPARE(enabledFields(live), after);
+}
+
+// Full chip erase pressed while the run connects, right after it loaded the bootloader, erases nothing;
+// after the run it erases.
+void TestWidgetCalibration::eraseDoesNothingDuringRun()
+{
+    ToolRig toolRig("exit0");
+    PageRig& rig = toolRig.rig;
+    rig.console.onLine("Connect device", [&rig] { rig.button("tbErase")->click(); });
+
+    rig.pressCalibration();
+    QCOMPARE(rig.consoleLines(),
+             (QStringList{"Load Bootloader...", "Bootloader is loaded successfully", "Connect device",
+                          "Device is not connected!!!"}));
+    const QStringList load{"-P", toolRig.tool.imagePath(), "-V", "-Rst"};
+    QCOMPARE(toolRig.tool.runs(), QList<QStringList>{load});
+    rig.button("tbErase")->click();
+    QCOMPARE(toolRig.tool.runs(), (QList<QStringList>{load, {"-ME"}}));
 }
 
 void TestWidgetCalibration::destructorWritesDebugLines()

@@ -54,8 +54,10 @@ public:
     void setSystemInfoShown(bool value);
     bool isFirmwareUpdating() const;
     void setFirmwareUpdating(bool value);
-    // Set for the span of a calibration run, which refuses Start and recording as an update does: the
-    // live loop's requests would keep the run's reads, and so its Cancel, from coming through.
+    // Set for the span of a calibration run, which has the module to itself: Start, recording, the live
+    // page's settings and the save/load window's loads and update leave it alone. The live loop's requests
+    // would keep the run's reads, and so its Cancel, from coming through; a setting sent meanwhile would be
+    // measured with, and a firmware update would change the module under the run.
     bool isCalibrationRunning() const;
     void setCalibrationRunning(bool value);
     // A firmware update or a calibration has the module: Start/Stop and the capture button do nothing.
@@ -130,6 +132,7 @@ signals:
     void moduleIndexChanged(int index);
     void configLoaded();
     void updateProduct();
+    void calibrationRunningChanged(bool running);
 
 private:
     uint8_t mValidPixelLength = 0;

@@ -127,6 +127,7 @@ bool Settings::isCalibrationRunning() const
 void Settings::setCalibrationRunning(bool value)
 {
     mCalibrationRunning = value;
+    emit calibrationRunningChanged(value);
 }
 
 bool Settings::isModuleBusy() const

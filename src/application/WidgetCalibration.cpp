@@ -84,10 +84,11 @@ ControllerCalibration& WidgetCalibration::calibrationController()
     return calibration;
 }
 
-// The event loop runs inside: Cancel, Show Curve and the erase stay usable during a run, while the run's
-// flag keeps the live page's and the recording window's Start/Stop buttons inert. Nothing starts during a
-// firmware download: the run's commands would go out between its packets, and in bootloader mode another
-// image would be loaded over the one being written.
+// The event loop runs inside: Cancel and Show Curve stay usable during a run, while the run's flag keeps
+// every other control that sends to the module inert, but the console, a developer's deliberate access.
+// However the run ends, the flag goes with it. Nothing starts during a firmware download: the run's
+// commands would go out between its packets, and in bootloader mode another image would be loaded over
+// the one being written.
 void WidgetCalibration::on_pbCalibration_clicked()
 {
     if (settings->isFirmwareUpdating())
@@ -224,8 +225,11 @@ void WidgetCalibration::on_tbCancelCalibration_clicked()
     emit cancelCalibration();
 }
 
+// The run erases first when asked to; a press during the run would wipe what it has just loaded.
 void WidgetCalibration::on_tbErase_clicked()
 {
+    if (settings->isCalibrationRunning())
+        return;
     eraseFlash();
 }
 

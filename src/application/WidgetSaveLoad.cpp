@@ -50,8 +50,11 @@ void WidgetSaveLoad::on_tbSave_clicked()
         showConfigurationWarning(QString("The configuration could not be saved to \"%1\": %2.").arg(fileName, failure));
 }
 
+// A calibration has the module: a loaded configuration would go to it between the run's own commands.
 void WidgetSaveLoad::on_tbLoad_clicked()
 {
+    if (settings->isCalibrationRunning())
+        return;
     const QString fileName =
         QFileDialog::getOpenFileName(this, tr("Open Configuration"), "./", tr("XML Files (*.xml)"));
     if (fileName.isEmpty())
@@ -63,14 +66,16 @@ void WidgetSaveLoad::on_tbLoad_clicked()
 
 void WidgetSaveLoad::on_tbLoadDefault_clicked()
 {
+    if (settings->isCalibrationRunning())
+        return;
     manager->loadConfig(SettingsManager::defaultConfigPath(settings->moduleIndex()));
     hide();
 }
 
-// Inert while an update runs, whichever window started it.
+// Inert while an update runs, whichever window started it, and while a calibration has the module.
 void WidgetSaveLoad::on_tbUpdateFirmware_clicked()
 {
-    if (settings->isFirmwareUpdating())
+    if (settings->isModuleBusy())
         return;
     const QString fileName =
         QFileDialog::getOpenFileName(this, tr("Open Configuration"), "./", tr("Binary Files (*.bin)"));
