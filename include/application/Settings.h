@@ -55,9 +55,9 @@ public:
     bool isFirmwareUpdating() const;
     void setFirmwareUpdating(bool value);
     // Set for the span of a calibration run, which has the module to itself: Start, recording, the live
-    // page's settings and the save/load window's loads and update leave it alone. The live loop's requests
-    // would keep the run's reads, and so its Cancel, from coming through; a setting sent meanwhile would be
-    // measured with, and a firmware update would change the module under the run.
+    // page's settings, the save/load window's loads and update and the flash erase leave it alone. The
+    // live loop's requests would keep the run's reads, and so its Cancel, from coming through; a setting
+    // sent meanwhile would be measured with, and an update or an erase would change the module under the run.
     bool isCalibrationRunning() const;
     void setCalibrationRunning(bool value);
     // A firmware update or a calibration has the module: Start/Stop and the capture button do nothing.
