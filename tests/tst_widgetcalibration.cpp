@@ -177,13 +177,10 @@ void imagerUserSettings(Settings& settings)
 
 void rangeUserSettings(Settings& settings)
 {
+    imagerUserSettings(settings);
     settings.setModuleIndex(0);
-    settings.setDeveloper(true);
-    settings.intTime.setAutomatic(false);
     settings.intTime.setIntegrationTime(640);
     settings.filter.setEnabled(false);
-    settings.filter.setFactor(300);
-    settings.filter.setThreshold(1000);
     settings.modulation.setFrequencyIndex(0);
 }
 
