@@ -5,6 +5,7 @@
 #include "FileChoice.h"
 #include "InfoDRNUCurve.h"
 #include "LinkTestSupport.h"
+#include "LivePageUser.h"
 #include "ModalWatcher.h"
 #include "ModuleFixture.h"
 #include "OwnerlessWindows.h"
@@ -21,7 +22,6 @@
 #include "WireLog.h"
 #include "WorkingDirectory.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -135,7 +135,6 @@ struct LiveRig
     }
 
     QToolButton* startButton() const { return live->findChild<QToolButton*>("pbGetVideo"); }
-    template <typename Field> Field* field(const char* name) const { return live->findChild<Field*>(name); }
     int received() { return rig.fixture.module().receivedFrames().size(); }
     // As the main window's Save/Load action: acquisition stops, the window shows.
     void pressSaveLoad(const char* button)
@@ -162,86 +161,18 @@ struct LiveRig
     }};
 };
 
-// The settings a user had before the run, each other than the product's default configuration: on the
-// imager developer mode with its panels, a manual time and the filter on; on the range product the filter off.
-void imagerUserSettings(Settings& settings)
-{
-    settings.setDeveloper(true);
-    settings.intTime.setAutomatic(false);
-    settings.intTime.setIntegrationTime(700);
-    settings.filter.setEnabled(true);
-    settings.filter.setFactor(300);
-    settings.filter.setThreshold(1000);
-    settings.modulation.setFrequencyIndex(1);
-}
-
-void rangeUserSettings(Settings& settings)
-{
-    imagerUserSettings(settings);
-    settings.setModuleIndex(0);
-    settings.intTime.setIntegrationTime(640);
-    settings.filter.setEnabled(false);
-    settings.modulation.setFrequencyIndex(0);
-}
-
-QStringList moduleSettings(const Settings& settings)
-{
-    return {QString("developer %1").arg(settings.isDeveloper()),
-            QString("automatic %1").arg(settings.intTime.isAutomatic()),
-            QString("time %1").arg(settings.intTime.integrationTime()),
-            QString("filter %1").arg(settings.filter.isEnabled()),
-            QString("factor %1").arg(settings.filter.factor()),
-            QString("threshold %1").arg(settings.filter.threshold()),
-            QString("frequency %1").arg(settings.modulation.frequencyIndex())};
-}
-
-// The live page's fields that send to the module.
-const QStringList sendingFields{"sbIntegrationTime3D", "rbAutomatic", "rbManual",   "cbModeFrequency",
-                                "cbTemporalFilter",    "sbFactor",    "sbThreshold"};
-
-QStringList enabledFields(const LiveRig& live)
-{
-    QStringList enabled;
-    for (const QString& name : sendingFields)
-        if (live.field<QWidget>(qPrintable(name))->isEnabled())
-            enabled.append(name);
-    return enabled;
-}
-
 // A copy of the product's default configuration with another integration time.
 QString otherConfiguration(LiveRig& live)
 {
-    QFile defaults(SettingsManager::defaultConfigPath(live.rig.context.settings.moduleIndex()));
-    defaults.open(QIODevice::ReadOnly);
-    QByteArray text = defaults.readAll();
-    const int time = text.indexOf("<value>", text.indexOf("<integration_TOF>"));
-    text.replace(time, text.indexOf("</value>", time) - time, "<value>777");
-    return live.rig.work.writeFile("other.xml", text);
-}
-
-// What the user does with the keyboard and the mouse, which a disabled field does not take.
-void typeInto(QAbstractSpinBox* box, const QString& text)
-{
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
+    return live.rig.work.writeFile("other.xml",
+                                   defaultConfigurationWithTime(live.rig.context.settings.moduleIndex(), 777));
 }
 
 using Control = std::function<void(LiveRig&)>;
 
-Control typeIntegrationTime(const QString& text)
+Control onLivePage(const PageAction& action)
 {
-    return [text](LiveRig& live) { typeInto(live.field<QAbstractSpinBox>("sbIntegrationTime3D"), text); };
-}
-
-Control clickField(const char* name)
-{
-    return [name](LiveRig& live) { QTest::mouseClick(live.field<QWidget>(name), Qt::LeftButton); };
-}
-
-Control keyUpOn(const char* name)
-{
-    return [name](LiveRig& live) { QTest::keyClick(live.field<QWidget>(name), Qt::Key_Up); };
+    return [action](LiveRig& live) { action(live.live.get()); };
 }
 
 Control pressSaveLoad(const char* button, const std::function<QString(LiveRig&)>& chosenFile = nullptr)
@@ -251,22 +182,6 @@ Control pressSaveLoad(const char* button, const std::function<QString(LiveRig&)>
             live.chosenFile = chosenFile(live);
         live.pressSaveLoad(button);
     };
-}
-
-// The module's frame log, one line a frame: arrival time, bytes and the decoded command; marks go before
-// the frames at their indexes.
-QStringList frameLog(const SimulatedModule& module, const QMap<int, QString>& marks)
-{
-    QStringList lines;
-    const QList<SimulatedModule::LoggedFrame> frames = module.receivedFrames();
-    for (int i = 0; i < frames.size(); ++i) {
-        if (marks.contains(i))
-            lines << "-- " + marks.value(i);
-        const SimulatedModule::LoggedFrame& frame = frames.at(i);
-        lines << QString::asprintf("%8lld ms  ", frame.msecs) + QString::fromLatin1(frame.bytes.toHex(' ')) + "  " +
-                describeCommand(frame.bytes);
-    }
-    return lines;
 }
 
 // Lines for the test's output, written once the rig, whose debug log takes every message, is gone.
@@ -833,19 +748,19 @@ void TestWidgetCalibration::controlsLeaveTheRunAlone_data()
     QTest::addColumn<QString>("afterRunSends");
     const auto image = [](LiveRig& live) { return live.rig.work.writeFile("image.bin", QByteArray(400, '\x11')); };
     const auto savedFile = [](LiveRig& live) { return live.rig.work.filePath("saved.xml"); };
-    QTest::newRow("imager, integration time typed") << Product::Imager << typeIntegrationTime("777") << ""
+    QTest::newRow("imager, integration time typed") << Product::Imager << onLivePage(typeIntegrationTime("777")) << ""
                                                     << "";
-    QTest::newRow("imager, automatic clicked") << Product::Imager << clickField("rbAutomatic") << ""
+    QTest::newRow("imager, automatic clicked") << Product::Imager << onLivePage(clickField("rbAutomatic")) << ""
                                                << "";
-    QTest::newRow("imager, manual clicked") << Product::Imager << clickField("rbManual") << ""
+    QTest::newRow("imager, manual clicked") << Product::Imager << onLivePage(clickField("rbManual")) << ""
                                             << "";
-    QTest::newRow("imager, modulation chosen") << Product::Imager << keyUpOn("cbModeFrequency") << ""
+    QTest::newRow("imager, modulation chosen") << Product::Imager << onLivePage(keyUpOn("cbModeFrequency")) << ""
                                                << "";
-    QTest::newRow("imager, filter switched off") << Product::Imager << clickField("cbTemporalFilter") << ""
+    QTest::newRow("imager, filter switched off") << Product::Imager << onLivePage(clickField("cbTemporalFilter")) << ""
                                                  << "";
-    QTest::newRow("imager, filter factor stepped") << Product::Imager << keyUpOn("sbFactor") << ""
+    QTest::newRow("imager, filter factor stepped") << Product::Imager << onLivePage(keyUpOn("sbFactor")) << ""
                                                    << "";
-    QTest::newRow("imager, threshold stepped") << Product::Imager << keyUpOn("sbThreshold") << ""
+    QTest::newRow("imager, threshold stepped") << Product::Imager << onLivePage(keyUpOn("sbThreshold")) << ""
                                                << "";
     QTest::newRow("imager, Load configuration") << Product::Imager << pressSaveLoad("tbLoad", otherConfiguration) << ""
                                                 << "";
@@ -861,8 +776,9 @@ void TestWidgetCalibration::controlsLeaveTheRunAlone_data()
         << "";
     QTest::newRow("range product, Load default configuration") << Product::Range << pressSaveLoad("tbLoadDefault") << ""
                                                                << "";
-    QTest::newRow("imager, integration time typed after the run") << Product::Imager << typeIntegrationTime("777") << ""
-                                                                  << "00 0 777";
+    QTest::newRow("imager, integration time typed after the run")
+        << Product::Imager << onLivePage(typeIntegrationTime("777")) << ""
+        << "00 0 777";
 }
 
 // While a calibration runs no other window sends to the module: a control tried during the preheat leaves
@@ -951,9 +867,9 @@ void TestWidgetCalibration::settingsFieldsLockedForTheRun()
     QVERIFY(live.opened);
     live.rig.context.settings.setBootloaderPath(tool.imagePath());
     prepare(live);
-    QCOMPARE(enabledFields(live), sendingFields);
+    QCOMPARE(enabledFields(live.live.get()), sendingFields);
     QStringList during;
-    const auto readFields = [&] { during = enabledFields(live); };
+    const auto readFields = [&] { during = enabledFields(live.live.get()); };
     if (bootloaderMode)
         live.beforeAnswer = readFields;
     else
@@ -968,7 +884,7 @@ void TestWidgetCalibration::settingsFieldsLockedForTheRun()
     QStringList after = sendingFields;
     if (!automaticOffered)
         after.removeOne("rbAutomatic");
-    QCOMPARE(enabledFields(live), after);
+    QCOMPARE(enabledFields(live.live.get()), after);
 }
 
 // Full chip erase pressed while the run connects, right after it loaded the bootloader, erases nothing;

@@ -13,6 +13,21 @@ int byteAt(const QByteArray& frame, int index)
     return static_cast<uint8_t>(frame.at(index));
 }
 
+QString frameLine(const SimulatedModule::LoggedFrame& frame)
+{
+    return QString::asprintf("%8lld ms  ", frame.msecs) + QString::fromLatin1(frame.bytes.toHex(' ')) + "  " +
+        describeCommand(frame.bytes);
+}
+
+// The end of the run of one command that starts at first, before the next mark.
+int runEnd(const QStringList& commands, const QMap<int, QString>& marks, int first)
+{
+    int end = first + 1;
+    while (end < commands.size() && commands.at(end) == commands.at(first) && !marks.contains(end))
+        ++end;
+    return end;
+}
+
 }
 
 QString describeCommand(const QByteArray& frame)
@@ -44,6 +59,29 @@ QStringList describeCommands(const QList<SimulatedModule::LoggedFrame>& frames)
 QStringList describeCommands(const SimulatedModule& module)
 {
     return describeCommands(module.receivedFrames());
+}
+
+QStringList frameLog(const SimulatedModule& module, const QMap<int, QString>& marks)
+{
+    constexpr int shownAtStart = 2;
+    constexpr int longestWhole = 4;
+    const QList<SimulatedModule::LoggedFrame> frames = module.receivedFrames();
+    const QStringList commands = describeCommands(frames);
+    QStringList lines;
+    for (int first = 0; first < frames.size();) {
+        if (marks.contains(first))
+            lines << "-- " + marks.value(first);
+        const int end = runEnd(commands, marks, first);
+        const bool shortened = end - first > longestWhole;
+        for (int i = first; i < end; ++i) {
+            if (shortened && i == first + shownAtStart)
+                lines << QString("      ... %1 more %2 ...").arg(end - first - shownAtStart - 1).arg(commands.at(i));
+            if (!shortened || i < first + shownAtStart || i == end - 1)
+                lines << frameLine(frames.at(i));
+        }
+        first = end;
+    }
+    return lines;
 }
 
 bool alternatesTemperatureAndFrame(const QStringList& commands)

@@ -4,6 +4,7 @@
 #include "SimulatedModule.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 
 #include <functional>
@@ -16,6 +17,10 @@ class QObject;
 QString describeCommand(const QByteArray& frame);
 QStringList describeCommands(const QList<SimulatedModule::LoggedFrame>& frames);
 QStringList describeCommands(const SimulatedModule& module);
+// The module's frame log, one line a frame: arrival time, bytes and the decoded command; marks go before
+// the frames at their indexes. A run of more than four frames of one command between marks is shortened
+// to its first two and its last frame.
+QStringList frameLog(const SimulatedModule& module, const QMap<int, QString>& marks);
 // The live loop's requests: temperature ("4A") and frame ("28") in turn, starting with the temperature.
 bool alternatesTemperatureAndFrame(const QStringList& commands);
 
