@@ -22,6 +22,8 @@ class ControllerUpdate : public QObject
 
 public:
     explicit ControllerUpdate(ApplicationContext* context);
+    // The same on another device object than the context's.
+    ControllerUpdate(ApplicationContext* context, ComLib::Communication* device);
     ~ControllerUpdate() override;
 
     // Refused (false) while a firmware update runs. Sets the firmware-updating flag of the settings,

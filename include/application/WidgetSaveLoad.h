@@ -12,6 +12,9 @@ class QCloseEvent;
 class Settings;
 class SettingsManager;
 class WidgetUpdateProgress;
+namespace ComLib {
+class Communication;
+}
 namespace Ui {
 class WidgetSaveLoad;
 }
@@ -23,6 +26,9 @@ class WidgetSaveLoad : public QWidget
 
 public:
     WidgetSaveLoad(ApplicationContext* context, SettingsManager* manager, QWidget* parent = nullptr);
+    // The same, updating the firmware through another device object than the context's.
+    WidgetSaveLoad(ApplicationContext* context, ComLib::Communication* device, SettingsManager* manager,
+                   QWidget* parent = nullptr);
     ~WidgetSaveLoad() override;
 
 protected:

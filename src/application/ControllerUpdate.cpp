@@ -5,8 +5,12 @@
 
 #include <QDebug>
 
-ControllerUpdate::ControllerUpdate(ApplicationContext* context)
-    : settings(&context->settings), controller(context), device(&context->device)
+ControllerUpdate::ControllerUpdate(ApplicationContext* context) : ControllerUpdate(context, &context->device)
+{
+}
+
+ControllerUpdate::ControllerUpdate(ApplicationContext* context, ComLib::Communication* device)
+    : settings(&context->settings), controller(context), device(device)
 {
 }
 

@@ -12,8 +12,14 @@
 #include <QFileDialog>
 
 WidgetSaveLoad::WidgetSaveLoad(ApplicationContext* context, SettingsManager* manager, QWidget* parent)
+    : WidgetSaveLoad(context, &context->device, manager, parent)
+{
+}
+
+WidgetSaveLoad::WidgetSaveLoad(ApplicationContext* context, ComLib::Communication* device, SettingsManager* manager,
+                               QWidget* parent)
     : QWidget(parent), ui(new Ui::WidgetSaveLoad), progressWindow(new WidgetUpdateProgress),
-      settings(&context->settings), manager(manager), controllerUpdate(context)
+      settings(&context->settings), manager(manager), controllerUpdate(context, device)
 {
     ui->setupUi(this);
     ui->tbUpdateFirmware->setEnabled(true);
