@@ -1,4 +1,5 @@
 #include "ArchiveReader.h"
+#include "LivePageUser.h"
 #include "ProgramHarness.h"
 #include "Resources.h"
 #include "Screenshot.h"
@@ -17,6 +18,12 @@ const QString greenConsole = "QPlainTextEdit{color: #00ff00; background-color: #
 const QString whiteConsole = "QPlainTextEdit{color: #ffffff; background-color: #303030; "
                              "selection-background-color: #606060; selection-color: #ffffff;}";
 const QString mainTitle = "Kestrova TOF";
+
+QStringList enabledFieldsOf(ProgramHarness& harness)
+{
+    return enabledFields(
+        [&harness](const QString& name) { return harness.query("enabled", mainTitle, name) == "true"; });
+}
 
 }
 
@@ -97,7 +104,8 @@ void TestEndToEndCalibration::shortCalibrationEndsGreen()
 
 // Bootloader mode: the connect dialog loads the bootloader, the calibration loads it again, and the
 // firmware check, which this system's identification always fails, loads the firmware from
-// "../firmware" and then ends the program with status 0 after its message.
+// "../firmware" and then ends the program with status 0 after its message. The run has the module from
+// the press to the end of the program.
 void TestEndToEndCalibration::bootloaderModeEndsAtTheFirmwareCheck()
 {
     StandInTool tool;
@@ -121,6 +129,7 @@ void TestEndToEndCalibration::bootloaderModeEndsAtTheFirmwareCheck()
     QVERIFY(harness.drive("close", "Successful", QString()));
     QVERIFY(harness.waitForWindow(mainTitle, 20000));
     QVERIFY(harness.drive("trigger", mainTitle, "actionCalibration"));
+    QCOMPARE(enabledFieldsOf(harness), sendingFields);
     QVERIFY(harness.drive("click", mainTitle, "pbCalibration"));
 
     QVERIFY(harness.waitForWindow("Warning", 20000));
@@ -133,6 +142,8 @@ void TestEndToEndCalibration::bootloaderModeEndsAtTheFirmwareCheck()
         harness.query("text", mainTitle, "peConsole").split('\n'),
         (QStringList{"Load Bootloader...", "Bootloader is loaded successfully", "Connect device", "Load Firmware..."}));
     QCOMPARE(harness.query("styleSheet", mainTitle, "peConsole"), whiteConsole);
+    // The check dialog's download has ended, the run has not: the live page's settings stay locked.
+    QCOMPARE(enabledFieldsOf(harness), QStringList());
     const QStringList load{"-P", bootloader, "-V", "-Rst"};
     QCOMPARE(tool.runs(), (QList<QStringList>{load, load}));
     const QStringList commands = harness.moduleCommands();

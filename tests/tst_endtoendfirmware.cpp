@@ -1,4 +1,5 @@
 #include "LinkTestSupport.h"
+#include "LivePageUser.h"
 #include "ProgramHarness.h"
 #include "Resources.h"
 #include "Screenshot.h"
@@ -95,6 +96,12 @@ struct UpdateRig
         return chosen ? harness.waitForWindow(progressTitle, 10000) : 0;
     }
 
+    QStringList enabledFields()
+    {
+        return ::enabledFields(
+            [this](const QString& name) { return harness.query("enabled", mainTitle, name) == "true"; });
+    }
+
     ProgramHarness harness;
     const QByteArray image = firmwareImage();
     const QString imagePath = harness.tempPath() + "/update.bin";
@@ -121,8 +128,9 @@ void TestEndToEndFirmware::initTestCase()
 }
 
 // Streaming first, so that the Save/Load action has acquisition to stop before the download; then the
-// progress window mid-way and the success box, the download and the reconfiguration on the wire, and
-// Start streaming again.
+// progress window mid-way, where the live page's settings are locked and the save/load window, shown again,
+// loads no default configuration; the success box, the download and the reconfiguration alone on the wire,
+// and Start streaming again.
 void TestEndToEndFirmware::updateThroughSaveLoadWindow()
 {
     UpdateRig rig;
@@ -148,6 +156,10 @@ void TestEndToEndFirmware::updateThroughSaveLoadWindow()
     const QString progressShot = saveScreenshot(harness.windowArea(progress), "firmware_progress.png");
     QVERIFY(!progressShot.isEmpty());
     qInfo() << "progress window at" << harness.query("value", progressTitle, "progressBar") << "%";
+    QCOMPARE(rig.enabledFields(), QStringList());
+    QVERIFY(harness.drive("click", mainTitle, "rbManual"));
+    QVERIFY(rig.openSaveLoad());
+    QVERIFY(harness.drive("click", saveLoadTitle, "tbLoadDefault"));
 
     const ProgramHarness::WindowId success = harness.waitForWindow("Success", 60000);
     QVERIFY2(success, qPrintable(harness.programOutput().right(3000)));
@@ -188,12 +200,19 @@ void TestEndToEndFirmware::updateThroughSaveLoadWindow()
     // asks nothing on the wire.
     QCOMPARE(reconfiguration, (QStringList{"40 1", "49", "00 0 1600", "07 0 10", "05 1"}));
 
+    QCOMPARE(rig.enabledFields(), sendingFields);
     const int beforeStart = frames.size();
     QCOMPARE(harness.query("enabled", mainTitle, "pbGetVideo"), QString("true"));
     QVERIFY(harness.drive("click", mainTitle, "pbGetVideo"));
     QTRY_VERIFY_WITH_TIMEOUT(harness.moduleCommands().mid(beforeStart).count("28") >= 5, 15000);
     QCOMPARE(harness.query("text", mainTitle, "pbGetVideo"), QString("Stop"));
     QVERIFY(harness.drive("click", mainTitle, "pbGetVideo"));
+
+    // Nothing asked for during the download went out after it either: Start's first request follows the
+    // reconfiguration.
+    const int reconfigured = frames.size() - reconfiguration.size();
+    QCOMPARE(QStringList(harness.moduleCommands().mid(reconfigured, reconfiguration.size() + 1)),
+             reconfiguration + QStringList{"4A"});
 
     harness.requestClose(mainWindow);
     QVERIFY(harness.waitForProgramEnd(15000));

@@ -111,6 +111,41 @@ private slots:
         QCOMPARE(locked.at(0).at(0).toBool(), true);
     }
 
+    void moduleBusyFollowsBothFlags_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // "update" or "calibration", then "on" or "off"
+        QTest::addColumn<QList<bool>>("emitted");
+        QTest::newRow("update alone") << QStringList{"update on", "update off"} << QList<bool>{true, false};
+        QTest::newRow("calibration alone")
+            << QStringList{"calibration on", "calibration off"} << QList<bool>{true, false};
+        // The calibration page's firmware check downloads inside the run: the run keeps the module.
+        QTest::newRow("update inside a calibration run")
+            << QStringList{"calibration on", "update on", "update off", "calibration off"} << QList<bool>{true, false};
+        QTest::newRow("set again, no change")
+            << QStringList{"update on", "update on", "update off", "update off"} << QList<bool>{true, false};
+    }
+
+    // moduleBusyChanged tells each change of isModuleBusy() once, whichever flag makes it.
+    void moduleBusyFollowsBothFlags()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<bool>, emitted);
+        Settings settings;
+        QSignalSpy busy(&settings, &Settings::moduleBusyChanged);
+        for (const QString& step : steps) {
+            const bool on = step.endsWith(" on");
+            if (step.startsWith("update"))
+                settings.setFirmwareUpdating(on);
+            else
+                settings.setCalibrationRunning(on);
+            QCOMPARE(busy.isEmpty() ? false : busy.last().first().toBool(), settings.isModuleBusy());
+        }
+        QList<bool> values;
+        for (const QList<QVariant>& arguments : busy)
+            values << arguments.first().toBool();
+        QCOMPARE(values, emitted);
+    }
+
     void startValues()
     {
         Settings s;

@@ -3,16 +3,20 @@
 #include "FileChoice.h"
 #include "FirmwareTestSupport.h"
 #include "LinkTestSupport.h"
+#include "LivePageUser.h"
 #include "ModalWatcher.h"
 #include "ModuleFixture.h"
+#include "OwnerlessWindows.h"
+#include "ReportingDevice.h"
 #include "Resources.h"
 #include "Screenshot.h"
 #include "SettingsManager.h"
-#include "WidgetDeveloper3D.h"
-#include "WidgetFrame3D.h"
+#include "StandInTool.h"
+#include "WidgetCalibration.h"
 #include "WidgetSaveLoad.h"
 #include "WidgetUpdateProgress.h"
 #include "WidgetView.h"
+#include "WireLog.h"
 #include "WorkingDirectory.h"
 
 #include <QApplication>
@@ -22,25 +26,62 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSpinBox>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+
+using Product = SimulatedModule::Product;
+Q_DECLARE_METATYPE(Product)
 
 namespace {
 
 constexpr uint8_t packetCode = 0x45;
 const QString fileDialogTitle = "Open Configuration";
 
-// The window as the main window builds it, on a context connected to a simulated imager, working in a
-// private directory.
+// The live page on a context; its view and recording windows go with it.
+class LivePage
+{
+public:
+    explicit LivePage(ApplicationContext& context)
+    {
+        context.settings.modulation.addFrequency("10 MHz", 10000000);
+        context.settings.modulation.addFrequency("20 MHz", 20000000);
+        const QWidgetList before = QApplication::topLevelWidgets();
+        page = std::make_unique<WidgetView>(&context, nullptr);
+        windows = ownerlessWindowsSince(before);
+        page->show();
+    }
+    ~LivePage()
+    {
+        page.reset();
+        for (const QPointer<QWidget>& window : windows)
+            delete window.data();
+    }
+
+    WidgetView* widget() const { return page.get(); }
+    void pressStartStop() { page->findChild<QToolButton*>("pbGetVideo")->click(); }
+
+private:
+    std::unique_ptr<WidgetView> page;
+    QList<QPointer<QWidget>> windows;
+};
+
+// The window as the main window builds it, on a context connected to a simulated module, working in a
+// private directory. The imager is reached through the context's link; the range product through a link of
+// its own that reports it, as this system's identification takes every module for the imager.
+// The other windows that reach the module can be added beside it, as the main window builds them.
 struct SaveLoadRig
 {
-    SaveLoadRig()
+    explicit SaveLoadRig(Product product = Product::Imager)
+        : fixture(product), reporting(product), link(product == Product::Imager ? &context.device : &reporting)
     {
-        context.settings.setModuleIndex(1);
-        opened = fixture.isValid() && openFirstModule(context.device);
+        context.settings.setModuleIndex(product == Product::Imager ? 1 : 0);
+        opened = fixture.isValid() && openFirstModule(*link);
         module().clearLog();
         window.show();
     }
@@ -55,14 +96,41 @@ struct SaveLoadRig
         file.open(QIODevice::ReadOnly);
         return file.readAll();
     }
+    // The live page, built on the settings as they are now: its panels send them as they are built.
+    void addLivePage()
+    {
+        live = std::make_unique<LivePage>(context);
+        module().clearLog();
+    }
+    // The calibration page in bootloader mode, whose erase button reaches the module's flash.
+    void addCalibrationPage() { calibrationPage = std::make_unique<WidgetCalibration>(&context, true); }
+    // As the main window's Save/Load action: acquisition stops and the window shows; then the button.
+    void pressSaveLoad(const char* name)
+    {
+        if (live)
+            live->widget()->stopVideo();
+        window.show();
+        button(name)->click();
+    }
+    // Gives every file dialog the next of chosenFiles and closes any other modal window.
+    ModalWatcher::Answer fileChoices()
+    {
+        return
+            [this](QWidget* modal) { chooseFile(chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst())(modal); };
+    }
 
     WorkingDirectory directory;
     ModuleFixture fixture;
     ApplicationContext context;
+    ReportingDevice reporting;
+    ComLib::Communication* link;
     Settings& settings = context.settings;
     SettingsManager manager{&context};
-    WidgetSaveLoad window{&context, &manager};
+    WidgetSaveLoad window{&context, link, &manager};
     bool opened = false;
+    std::unique_ptr<LivePage> live;
+    std::unique_ptr<WidgetCalibration> calibrationPage;
+    QStringList chosenFiles;
 };
 
 WidgetUpdateProgress* progressWindow()
@@ -78,36 +146,40 @@ QProgressBar* progressBar()
     return progressWindow()->findChild<QProgressBar*>("progressBar");
 }
 
-// The live page on the same context; its view windows go with it (their information windows are theirs).
-class LivePage
+// An image whose every packet differs from its neighbours.
+QByteArray patternedImage(int size)
 {
-public:
-    explicit LivePage(ApplicationContext& context)
-    {
-        context.settings.modulation.addFrequency("10 MHz", 10000000);
-        context.settings.modulation.addFrequency("20 MHz", 20000000);
-        const QWidgetList before = QApplication::topLevelWidgets();
-        page = std::make_unique<WidgetView>(&context, nullptr);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (!before.contains(widget) &&
-                (qobject_cast<WidgetDeveloper3D*>(widget) || qobject_cast<WidgetFrame3D*>(widget)))
-                windows.append(widget);
-    }
-    ~LivePage()
-    {
-        page.reset();
-        for (const QPointer<QWidget>& window : windows)
-            delete window.data();
-    }
+    QByteArray image(size, '\0');
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = char(i * 7 + 1);
+    return image;
+}
 
-    void pressStartStop() { page->findChild<QToolButton*>("pbGetVideo")->click(); }
+using Control = std::function<void(SaveLoadRig&)>;
 
-private:
-    std::unique_ptr<WidgetView> page;
-    QList<QPointer<QWidget>> windows;
-};
+Control onLivePage(const PageAction& action)
+{
+    return [action](SaveLoadRig& rig) { action(rig.live->widget()); };
+}
+
+// Presses a button of the save/load window; a file dialog it opens is given the file made for it.
+Control pressSaveLoad(const char* button, const std::function<QString(SaveLoadRig&)>& file = nullptr)
+{
+    return [button, file](SaveLoadRig& rig) {
+        if (file)
+            rig.chosenFiles.append(file(rig));
+        rig.pressSaveLoad(button);
+    };
+}
+
+QString otherConfiguration(SaveLoadRig& rig)
+{
+    return rig.directory.writeFile("other.xml", defaultConfigurationWithTime(rig.settings.moduleIndex(), 777));
+}
 
 }
+
+Q_DECLARE_METATYPE(Control)
 
 class TestWidgetSaveLoad : public QObject
 {
@@ -137,6 +209,10 @@ private slots:
     void firmwareFileIsSizedBeforeItIsRead();
     void secondUpdateIsRefused_data();
     void secondUpdateIsRefused();
+    void controlsLeaveTheUpdateAlone_data();
+    void controlsLeaveTheUpdateAlone();
+    void panelsLockedForTheUpdate_data();
+    void panelsLockedForTheUpdate();
     void closingUnlocksFields();
     void destructorWritesDebugLines();
 };
@@ -204,7 +280,8 @@ void TestWidgetSaveLoad::updateThroughTheWindow()
     QVERIFY(startPauseMs(rig.module()) >= 7000);
     QCOMPARE(rig.module().firmwareImage(), image);
     QCOMPARE(values, (QList<int>{39, 79, 99, 100, 0}));
-    QCOMPARE(updating, (QList<bool>{true, true, true, true, false}));
+    // The bar goes back to 0 before the success box, while the update still has the module.
+    QCOMPARE(updating, (QList<bool>{true, true, true, true, true}));
     QCOMPARE(watcher.seen().size(), 2);
     QCOMPARE(watcher.seen().at(0).title, fileDialogTitle);
     QCOMPARE(watcher.seen().at(1).title, QString("Success"));
@@ -276,8 +353,7 @@ void TestWidgetSaveLoad::failedUpdate()
     QFETCH(QStringList, firmwareCommands);
     SaveLoadRig rig;
     QVERIFY(rig.opened);
-    LivePage page(rig.context);
-    rig.module().clearLog();
+    rig.addLivePage();
     SimulatedModule::Fault startFault;
     startFault.kind = SimulatedModule::Fault::Kind(fault);
     startFault.times = 1;
@@ -295,9 +371,9 @@ void TestWidgetSaveLoad::failedUpdate()
     QVERIFY(!progressWindow()->isVisible());
     QVERIFY(!rig.settings.isFirmwareUpdating());
 
-    page.pressStartStop();
+    rig.live->pressStartStop();
     QTRY_VERIFY_WITH_TIMEOUT(rig.settings.isRunning(), 5000);
-    page.pressStartStop();
+    rig.live->pressStartStop();
     QVERIFY(!rig.settings.isRunning());
 }
 
@@ -577,9 +653,7 @@ void TestWidgetSaveLoad::secondUpdateIsRefused()
     QFETCH(bool, throughCheckDialog);
     SaveLoadRig rig;
     QVERIFY(rig.opened);
-    QByteArray image(400, '\0');
-    for (int i = 0; i < image.size(); ++i)
-        image[i] = char(i * 7 + 1);
+    const QByteArray image = patternedImage(400);
     const QString secondImage = rig.directory.writeFile("second.bin", QByteArray(40, '\x55'));
     ModalWatcher watcher(chooseFile(rig.directory.writeFile("image.bin", image)));
     bool flag1 = true;
@@ -611,6 +685,176 @@ void TestWidgetSaveLoad::secondUpdateIsRefused()
     QCOMPARE(watcher.seen().size(), 2);
     QCOMPARE(watcher.seen().last().message, QString("Firmware successfully updated."));
     QVERIFY(!rig.settings.isFirmwareUpdating());
+}
+
+void TestWidgetSaveLoad::controlsLeaveTheUpdateAlone_data()
+{
+    QTest::addColumn<Product>("product");
+    // Tried one after the other at about 20 % of the download, each from the event loop as a user's click:
+    // one that waits for the module runs the next inside its wait.
+    QTest::addColumn<QList<Control>>("controls");
+    QTest::addColumn<QString>("written");
+    // Empty: the controls are tried during the download; else they are tried after the update and send this.
+    QTest::addColumn<QString>("afterUpdateSends");
+    const auto savedFile = [](SaveLoadRig& rig) { return rig.directory.filePath("saved.xml"); };
+    const Control erase = [](SaveLoadRig& rig) { rig.calibrationPage->findChild<QToolButton*>("tbErase")->click(); };
+    const Control typeTime = onLivePage(typeIntegrationTime("777"));
+    const auto row = [](const char* name, Product product, const QList<Control>& controls,
+                        const QString& written = QString(), const QString& afterUpdateSends = QString()) {
+        QTest::newRow(name) << product << controls << written << afterUpdateSends;
+    };
+    row("imager, integration time typed", Product::Imager, {typeTime});
+    row("imager, automatic clicked", Product::Imager, {onLivePage(clickField("rbAutomatic"))});
+    row("imager, manual clicked", Product::Imager, {onLivePage(clickField("rbManual"))});
+    row("imager, modulation chosen", Product::Imager, {onLivePage(keyUpOn("cbModeFrequency"))});
+    row("imager, filter switched off", Product::Imager, {onLivePage(clickField("cbTemporalFilter"))});
+    row("imager, filter factor stepped", Product::Imager, {onLivePage(keyUpOn("sbFactor"))});
+    row("imager, threshold stepped", Product::Imager, {onLivePage(keyUpOn("sbThreshold"))});
+    row("imager, Load configuration", Product::Imager, {pressSaveLoad("tbLoad", otherConfiguration)});
+    row("imager, Load default configuration", Product::Imager, {pressSaveLoad("tbLoadDefault")});
+    row("imager, integration time typed, then Load default pressed", Product::Imager,
+        {typeTime, pressSaveLoad("tbLoadDefault")});
+    row("imager, Full chip erase", Product::Imager, {erase});
+    row("imager, Save configuration still saves", Product::Imager, {pressSaveLoad("tbSave", savedFile)}, "saved.xml");
+    row("range product, Load configuration", Product::Range, {pressSaveLoad("tbLoad", otherConfiguration)});
+    row("range product, Load default configuration", Product::Range, {pressSaveLoad("tbLoadDefault")});
+    row("imager, integration time typed after the update", Product::Imager, {typeTime}, QString(), "00 0 777");
+}
+
+// While a firmware update runs no other window sends to the module, now or later: a control tried during
+// the download leaves only the download's packets on the wire, after the end packet the module gets the
+// update's own reopening with the settings from before, and the image arrives whole. After the update the
+// controls send again, and the page shows what the module got.
+void TestWidgetSaveLoad::controlsLeaveTheUpdateAlone()
+{
+    QFETCH(Product, product);
+    QFETCH(QList<Control>, controls);
+    QFETCH(QString, written);
+    QFETCH(QString, afterUpdateSends);
+    const bool duringUpdate = afterUpdateSends.isEmpty();
+    const bool imager = product == Product::Imager;
+    StandInTool tool;
+    tool.setMode("exit0");
+    SaveLoadRig rig(product);
+    QVERIFY(rig.opened);
+    (imager ? imagerUserSettings : rangeUserSettings)(rig.settings);
+    if (imager) {
+        rig.addLivePage();
+        rig.addCalibrationPage();
+    }
+    const QStringList before = moduleSettings(rig.settings);
+    const QByteArray image = patternedImage(400);
+    rig.chosenFiles << rig.directory.writeFile("image.bin", image);
+    ModalWatcher watcher(rig.fileChoices());
+    QMap<int, QString> marks;
+    int triedAt = -1;
+    int controlsDone = 0;
+    connect(progressBar(), &QProgressBar::valueChanged, this, [&](int value) {
+        if (!duringUpdate || !marks.isEmpty() || value < 20)
+            return;
+        marks.insert(rig.module().receivedFrames().size(), "progress 20 %");
+        for (int i = 0; i < controls.size(); ++i)
+            QTimer::singleShot(0, &rig.window, [&, i] {
+                const int at = rig.module().receivedFrames().size();
+                triedAt = triedAt < 0 ? at : triedAt;
+                marks[at] += QString(marks.contains(at) ? ", " : "") + QString("control %1 tried").arg(i + 1);
+                controls.at(i)(rig);
+                ++controlsDone;
+            });
+    });
+
+    rig.button("tbUpdateFirmware")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.messages().contains("Firmware successfully updated.") &&
+                                 !rig.settings.isFirmwareUpdating() &&
+                                 (!duringUpdate || controlsDone == controls.size()),
+                             20000);
+    const QStringList commands = describeCommands(rig.module());
+    const int end = receivedCommandBytes(rig.module()).indexOf(expectedCommandFrame(packetCode, QByteArray(1, '\2')));
+    marks[end + 1] += "after the end packet";
+    qInfo().noquote() << "module frame log:\n" + frameLog(rig.module(), marks).join('\n');
+    if (imager)
+        qInfo() << "the page shows" << rig.live->widget()->findChild<QSpinBox*>("sbIntegrationTime3D")->value()
+                << "us, the settings hold" << rig.settings.intTime.integrationTime() << "us";
+    QCOMPARE(receivedDownloadFrames(rig.module()), downloadFrames(image));
+    QCOMPARE(rig.module().firmwareImage(), image);
+    if (duringUpdate) {
+        QVERIFY(triedAt > 0 && triedAt < end);
+        QStringList foreign(commands.mid(triedAt, end + 1 - triedAt));
+        foreign.removeAll("45");
+        QCOMPARE(foreign, QStringList());
+    }
+    const QStringList reopened = imager ? QStringList{"40 1", "49", "00 0 700", "07 1000 300", "05 1"}
+                                        : QStringList{"40 1", "49", "00 0 640", "07 0 300", "05 0"};
+    QCOMPARE(QStringList(commands.mid(end + 1)), reopened);
+    QCOMPARE(moduleSettings(rig.settings), before);
+    if (!written.isEmpty())
+        QVERIFY(QFileInfo::exists(rig.directory.filePath(written)));
+    QVERIFY(!tool.wasStarted());
+    if (duringUpdate)
+        return;
+
+    rig.module().clearLog();
+    for (const Control& control : controls)
+        control(rig);
+    QTRY_VERIFY2(describeCommands(rig.module()).contains(afterUpdateSends),
+                 qPrintable(describeCommands(rig.module()).join(", ")));
+    const int shown = rig.live->widget()->findChild<QSpinBox*>("sbIntegrationTime3D")->value();
+    QCOMPARE(QString("00 0 %1").arg(shown), afterUpdateSends);
+    QCOMPARE(rig.settings.intTime.integrationTime(), shown);
+}
+
+void TestWidgetSaveLoad::panelsLockedForTheUpdate_data()
+{
+    QTest::addColumn<bool>("packetRefused");
+    QTest::addColumn<bool>("moduleLost");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("success") << false << false << "Firmware successfully updated.";
+    QTest::newRow("refused packet") << true << false << "Firmware update failed: 32769";
+    QTest::newRow("module lost mid-download") << false << true << "Firmware update failed: 32771";
+}
+
+// The live page's fields that send to the module are disabled from the start of an update until its end,
+// read at 20 % of the download and at the message that ends it, and enabled again once the message is
+// closed, however the update ended.
+void TestWidgetSaveLoad::panelsLockedForTheUpdate()
+{
+    QFETCH(bool, packetRefused);
+    QFETCH(bool, moduleLost);
+    QFETCH(QString, message);
+    SaveLoadRig rig;
+    QVERIFY(rig.opened);
+    imagerUserSettings(rig.settings);
+    rig.addLivePage();
+    QWidget* page = rig.live->widget();
+    QCOMPARE(enabledFields(page), sendingFields);
+    if (packetRefused) {
+        // The data packet at about 30 %.
+        SimulatedModule::Fault nack = SimulatedModule::Fault::nack();
+        nack.after = 30;
+        nack.times = 1;
+        rig.module().setFault(packetCode, nack);
+    }
+    rig.chosenFiles << rig.directory.writeFile("image.bin", patternedImage(400));
+    QStringList during; // the enabled fields at each reading
+    const ModalWatcher::Answer choose = rig.fileChoices();
+    ModalWatcher watcher([&](QWidget* modal) {
+        if (!qobject_cast<QFileDialog*>(modal))
+            during << enabledFields(page).join(", ");
+        choose(modal);
+    });
+    connect(progressBar(), &QProgressBar::valueChanged, this, [&](int value) {
+        if (value < 20 || !during.isEmpty())
+            return;
+        during << enabledFields(page).join(", ");
+        if (moduleLost)
+            rig.module().stop();
+    });
+
+    rig.button("tbUpdateFirmware")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.seen().size() == 2 && !rig.settings.isFirmwareUpdating(), 20000);
+    QCOMPARE(watcher.seen().last().message, message);
+    QCOMPARE(during, (QStringList{"", ""}));
+    QCOMPARE(enabledFields(page), sendingFields);
 }
 
 void TestWidgetSaveLoad::closingUnlocksFields()

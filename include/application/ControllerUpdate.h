@@ -27,7 +27,7 @@ public:
     ~ControllerUpdate() override;
 
     // Refused (false) while a firmware update runs. Sets the firmware-updating flag of the settings,
-    // which the owner clears when the update ends, before it tells the user.
+    // which finishUpdate clears.
     bool startUpdate(const QByteArray& image);
     // With ctrlUpdateFlag the module gets integration time, filter and modulation again.
     void finishUpdate(bool ctrlUpdateFlag);

@@ -52,6 +52,9 @@ public:
     void setPixelInfoShown(bool value);
     bool isSystemInfoShown() const;
     void setSystemInfoShown(bool value);
+    // Set for the span of a firmware update, from its start until the module is reopened after it. What
+    // the other windows sent meanwhile would wait behind the download and reach the module after the
+    // update's own settings, leaving it at values the settings no longer show.
     bool isFirmwareUpdating() const;
     void setFirmwareUpdating(bool value);
     // Set for the span of a calibration run, which has the module to itself: Start, recording, the live
@@ -60,7 +63,7 @@ public:
     // sent meanwhile would be measured with, and an update or an erase would change the module under the run.
     bool isCalibrationRunning() const;
     void setCalibrationRunning(bool value);
-    // A firmware update or a calibration has the module: Start/Stop and the capture button do nothing.
+    // A firmware update or a calibration has the module: no control but the console sends to it.
     bool isModuleBusy() const;
     // No caller in the program: kept and signalled with the other indexes.
     int modeIndex() const;
@@ -132,9 +135,13 @@ signals:
     void moduleIndexChanged(int index);
     void configLoaded();
     void updateProduct();
-    void calibrationRunningChanged(bool running);
+    // Emitted when isModuleBusy() changes; an update inside a calibration run leaves it busy.
+    void moduleBusyChanged(bool busy);
 
 private:
+    // Sets one of the flags that make the module busy.
+    void setModuleFlag(bool& flag, bool value);
+
     uint8_t mValidPixelLength = 0;
     uint8_t mValidPixelWidth = 0;
     QString mBootloaderPath;

@@ -62,7 +62,7 @@ private slots:
     void onReadyTemperature();
     void updateTemperature(int16_t temperature);
     void lockFields(bool state);
-    void lockPanelsForCalibration(bool calibrating);
+    void lockPanelsWhileModuleBusy(bool busy);
     void on_cbPixelInfo_toggled(bool checked);
     void on_rbMeter_clicked();
     void on_rbDeveloper_clicked();

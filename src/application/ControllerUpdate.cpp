@@ -57,11 +57,15 @@ void ControllerUpdate::onCommunicationError(uint16_t error)
     emit updateError(error);
 }
 
+// The update has the module until it is reopened and given its settings, also after a failure: the
+// owner's message and the reopening spin the event loop, and whatever another window sent meanwhile
+// would go out between or after the update's own commands.
 void ControllerUpdate::finishUpdate(bool ctrlUpdateFlag)
 {
     disconnect(device, &ComLib::Communication_IF::firmwareUpdateProgress, this, &ControllerUpdate::onUpdateProgress);
     disconnect(device, &ComLib::Communication_IF::error, this, &ControllerUpdate::onCommunicationError);
     updateDevice(ctrlUpdateFlag);
+    settings->setFirmwareUpdating(false);
     controller.resume();
 }
 

@@ -169,7 +169,6 @@ void DialogCheckFirmware::onUpdateProgress(uint progress)
     ui->progressBar->setValue(static_cast<int>(progress));
     if (progress != 100)
         return;
-    settings->setFirmwareUpdating(false);
     if (showSuccessMessage)
         showModalMessage(0, "Firmware successfully updated.", "Success");
     endUpdate(true);
@@ -177,7 +176,6 @@ void DialogCheckFirmware::onUpdateProgress(uint progress)
 
 void DialogCheckFirmware::onUpdateError(uint16_t errorNumber)
 {
-    settings->setFirmwareUpdating(false);
     showModalMessage(1, "Firmware update failed: " + QString::number(errorNumber), "Error");
     endUpdate(false);
 }

@@ -116,7 +116,7 @@ bool Settings::isFirmwareUpdating() const
 
 void Settings::setFirmwareUpdating(bool value)
 {
-    mFirmwareUpdating = value;
+    setModuleFlag(mFirmwareUpdating, value);
 }
 
 bool Settings::isCalibrationRunning() const
@@ -126,13 +126,20 @@ bool Settings::isCalibrationRunning() const
 
 void Settings::setCalibrationRunning(bool value)
 {
-    mCalibrationRunning = value;
-    emit calibrationRunningChanged(value);
+    setModuleFlag(mCalibrationRunning, value);
 }
 
 bool Settings::isModuleBusy() const
 {
     return mFirmwareUpdating || mCalibrationRunning;
+}
+
+void Settings::setModuleFlag(bool& flag, bool value)
+{
+    const bool wasBusy = isModuleBusy();
+    flag = value;
+    if (isModuleBusy() != wasBusy)
+        emit moduleBusyChanged(!wasBusy);
 }
 
 int Settings::modeIndex() const

@@ -225,10 +225,11 @@ void WidgetCalibration::on_tbCancelCalibration_clicked()
     emit cancelCalibration();
 }
 
-// The run erases first when asked to; a press during the run would wipe what it has just loaded.
+// The run erases first when asked to; a press during the run would wipe what it has just loaded, and one
+// during a firmware update the flash the download is writing.
 void WidgetCalibration::on_tbErase_clicked()
 {
-    if (settings->isCalibrationRunning())
+    if (settings->isModuleBusy())
         return;
     eraseFlash();
 }

@@ -56,10 +56,11 @@ void WidgetSaveLoad::on_tbSave_clicked()
         showConfigurationWarning(QString("The configuration could not be saved to \"%1\": %2.").arg(fileName, failure));
 }
 
-// A calibration has the module: a loaded configuration would go to it between the run's own commands.
+// A calibration or an update has the module: a loaded configuration would go to it between the run's own
+// commands, or wait behind the download and follow the update's own settings.
 void WidgetSaveLoad::on_tbLoad_clicked()
 {
-    if (settings->isCalibrationRunning())
+    if (settings->isModuleBusy())
         return;
     const QString fileName =
         QFileDialog::getOpenFileName(this, tr("Open Configuration"), "./", tr("XML Files (*.xml)"));
@@ -72,7 +73,7 @@ void WidgetSaveLoad::on_tbLoad_clicked()
 
 void WidgetSaveLoad::on_tbLoadDefault_clicked()
 {
-    if (settings->isCalibrationRunning())
+    if (settings->isModuleBusy())
         return;
     manager->loadConfig(SettingsManager::defaultConfigPath(settings->moduleIndex()));
     hide();
@@ -104,17 +105,14 @@ void WidgetSaveLoad::onUpdateProgress(uint progress)
     if (progress != 100)
         return;
     progressWindow->hide();
-    settings->setFirmwareUpdating(false);
     progressWindow->onUpdateProgress(0);
     showModalMessage(0, "Firmware successfully updated.", "Success");
     controllerUpdate.finishUpdate(true);
 }
 
-// The flag goes with the update on failure too: Start/Stop would stay inert until the program restarts.
 void WidgetSaveLoad::onUpdateError(uint16_t errorNumber)
 {
     progressWindow->hide();
-    settings->setFirmwareUpdating(false);
     showModalMessage(1, "Firmware update failed: " + QString::number(errorNumber), "Error");
     controllerUpdate.finishUpdate(true);
 }

@@ -74,7 +74,7 @@ WidgetView::WidgetView(ApplicationContext* context, QWidget* parent)
     connectActiveView();
 
     connect(settings, &Settings::fieldsLocked, this, &WidgetView::lockFields);
-    connect(settings, &Settings::calibrationRunningChanged, this, &WidgetView::lockPanelsForCalibration);
+    connect(settings, &Settings::moduleBusyChanged, this, &WidgetView::lockPanelsWhileModuleBusy);
     connect(settings, &Settings::configLoaded, this, &WidgetView::updateControlls);
     connect(settings, &Settings::ready, this, &WidgetView::onReadyTemperature);
     connect(settings, &Settings::readyTemperature, this, &WidgetView::onReadyDistanceAmplitude);
@@ -282,12 +282,13 @@ void WidgetView::lockFields(bool state)
     logging->lockCapture(state);
 }
 
-// A calibration has the module for its whole run. The panels go disabled as a whole: the unlock at the
-// end of every settings command, which a stop during the run also brings, enables only their fields.
-void WidgetView::lockPanelsForCalibration(bool calibrating)
+// A calibration or a firmware update has the module to itself. The panels go disabled as a whole: the
+// unlock at the end of every settings command, which a stop or the update's resume also brings, enables
+// only their fields.
+void WidgetView::lockPanelsWhileModuleBusy(bool busy)
 {
     for (QWidget* panel : QWidgetList{panelIntegrationTime, panelFilter, panelModulation})
-        panel->setEnabled(!calibrating);
+        panel->setEnabled(!busy);
 }
 
 void WidgetView::on_cbPixelInfo_toggled(bool checked)
