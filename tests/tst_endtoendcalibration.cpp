@@ -19,12 +19,6 @@ const QString whiteConsole = "QPlainTextEdit{color: #ffffff; background-color: #
                              "selection-background-color: #606060; selection-color: #ffffff;}";
 const QString mainTitle = "Kestrova TOF";
 
-QStringList enabledFieldsOf(ProgramHarness& harness)
-{
-    return enabledFields(
-        [&harness](const QString& name) { return harness.query("enabled", mainTitle, name) == "true"; });
-}
-
 }
 
 // The real program, started as a user starts it, calibrating the simulator executable's rig.
@@ -129,7 +123,7 @@ void TestEndToEndCalibration::bootloaderModeEndsAtTheFirmwareCheck()
     QVERIFY(harness.drive("close", "Successful", QString()));
     QVERIFY(harness.waitForWindow(mainTitle, 20000));
     QVERIFY(harness.drive("trigger", mainTitle, "actionCalibration"));
-    QCOMPARE(enabledFieldsOf(harness), sendingFields);
+    QCOMPARE(enabledFields(harness, mainTitle), sendingFields);
     QVERIFY(harness.drive("click", mainTitle, "pbCalibration"));
 
     QVERIFY(harness.waitForWindow("Warning", 20000));
@@ -143,7 +137,7 @@ void TestEndToEndCalibration::bootloaderModeEndsAtTheFirmwareCheck()
         (QStringList{"Load Bootloader...", "Bootloader is loaded successfully", "Connect device", "Load Firmware..."}));
     QCOMPARE(harness.query("styleSheet", mainTitle, "peConsole"), whiteConsole);
     // The check dialog's download has ended, the run has not: the live page's settings stay locked.
-    QCOMPARE(enabledFieldsOf(harness), QStringList());
+    QCOMPARE(enabledFields(harness, mainTitle), QStringList());
     const QStringList load{"-P", bootloader, "-V", "-Rst"};
     QCOMPARE(tool.runs(), (QList<QStringList>{load, load}));
     const QStringList commands = harness.moduleCommands();

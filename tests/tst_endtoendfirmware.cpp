@@ -96,12 +96,6 @@ struct UpdateRig
         return chosen ? harness.waitForWindow(progressTitle, 10000) : 0;
     }
 
-    QStringList enabledFields()
-    {
-        return ::enabledFields(
-            [this](const QString& name) { return harness.query("enabled", mainTitle, name) == "true"; });
-    }
-
     ProgramHarness harness;
     const QByteArray image = firmwareImage();
     const QString imagePath = harness.tempPath() + "/update.bin";
@@ -156,7 +150,7 @@ void TestEndToEndFirmware::updateThroughSaveLoadWindow()
     const QString progressShot = saveScreenshot(harness.windowArea(progress), "firmware_progress.png");
     QVERIFY(!progressShot.isEmpty());
     qInfo() << "progress window at" << harness.query("value", progressTitle, "progressBar") << "%";
-    QCOMPARE(rig.enabledFields(), QStringList());
+    QCOMPARE(enabledFields(harness, mainTitle), QStringList());
     QVERIFY(harness.drive("click", mainTitle, "rbManual"));
     QVERIFY(rig.openSaveLoad());
     QVERIFY(harness.drive("click", saveLoadTitle, "tbLoadDefault"));
@@ -200,7 +194,7 @@ void TestEndToEndFirmware::updateThroughSaveLoadWindow()
     // asks nothing on the wire.
     QCOMPARE(reconfiguration, (QStringList{"40 1", "49", "00 0 1600", "07 0 10", "05 1"}));
 
-    QCOMPARE(rig.enabledFields(), sendingFields);
+    QCOMPARE(enabledFields(harness, mainTitle), sendingFields);
     const int beforeStart = frames.size();
     QCOMPARE(harness.query("enabled", mainTitle, "pbGetVideo"), QString("true"));
     QVERIFY(harness.drive("click", mainTitle, "pbGetVideo"));

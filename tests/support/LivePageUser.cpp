@@ -1,5 +1,6 @@
 #include "LivePageUser.h"
 
+#include "ProgramHarness.h"
 #include "Settings.h"
 #include "SettingsManager.h"
 
@@ -9,6 +10,27 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
+
+namespace {
+
+QStringList enabledFields(const std::function<bool(const QString& name)>& isEnabled)
+{
+    QStringList enabled;
+    for (const QString& name : sendingFields)
+        if (isEnabled(name))
+            enabled.append(name);
+    return enabled;
+}
+
+void typeInto(QAbstractSpinBox* box, const QString& text)
+{
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+}
 
 void imagerUserSettings(Settings& settings)
 {
@@ -49,20 +71,10 @@ QStringList enabledFields(const QWidget* livePage)
     return enabledFields([livePage](const QString& name) { return livePage->findChild<QWidget*>(name)->isEnabled(); });
 }
 
-QStringList enabledFields(const std::function<bool(const QString& name)>& isEnabled)
+QStringList enabledFields(ProgramHarness& harness, const QString& mainTitle)
 {
-    QStringList enabled;
-    for (const QString& name : sendingFields)
-        if (isEnabled(name))
-            enabled.append(name);
-    return enabled;
-}
-
-void typeInto(QAbstractSpinBox* box, const QString& text)
-{
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
+    return enabledFields(
+        [&harness, &mainTitle](const QString& name) { return harness.query("enabled", mainTitle, name) == "true"; });
 }
 
 PageAction typeIntegrationTime(const QString& text)

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class QAbstractSpinBox;
+class ProgramHarness;
 class QWidget;
 class Settings;
 
@@ -20,15 +20,14 @@ void rangeUserSettings(Settings& settings);
 // The settings that reach the module, one line each.
 QStringList moduleSettings(const Settings& settings);
 
-// The live page's fields that send to the module, and those of them enabled: on the page, or as told
-// for each name (by the program under test, say).
+// The live page's fields that send to the module, and those of them enabled: on the page in this
+// process, or in the program under test, whose main window has that title.
 extern const QStringList sendingFields;
 QStringList enabledFields(const QWidget* livePage);
-QStringList enabledFields(const std::function<bool(const QString& name)>& isEnabled);
+QStringList enabledFields(ProgramHarness& harness, const QString& mainTitle);
 
 // The keyboard and the mouse on a field of the live page, which a disabled field does not take.
 using PageAction = std::function<void(QWidget* livePage)>;
-void typeInto(QAbstractSpinBox* box, const QString& text);
 PageAction typeIntegrationTime(const QString& text);
 PageAction clickField(const char* name);
 PageAction keyUpOn(const char* name);
